@@ -1,0 +1,12 @@
+// PLACEHOLDER until the one-sided method is built: answers "no solution".
+#include "alignment/solvers/one_sided.hpp"
+
+namespace liro::alignment::solvers {
+
+void MET2(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
+void GRA(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
+void KREI(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
+void KLO(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
+void ABST(job::Run&, double&, double, int) {}
+
+}  // namespace liro::alignment::solvers

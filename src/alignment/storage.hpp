@@ -1,0 +1,148 @@
+// Working storage of the alignment computation (program 2101).
+//
+// The element table R(row, column): 100 rows by 24 columns of doubles, both
+// numbered from 1.  Rows 1..93 are elements in alignment order (N in use),
+// rows 94..100 are work rows; row 100 columns 1..10 is the card reading area.
+// Units: metres; directions in radians during the solution, grads in results;
+// a radius of +-15999999934464.0 is the infinite radius (straight clothoid end).
+// Positive radius turns right; positive side offset lies to the right.
+//
+// Out-of-table access is harmless: a read gives 0.0 and a write is dropped.
+// In checked builds (LIRO_CHECKED_TABLES) a non-zero value written outside the
+// table aborts at the next access, so a routine that writes off the table is
+// found by the tests and the fuzzer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+namespace liro::alignment {
+
+inline constexpr int kRows = 100;
+inline constexpr int kCols = 24;
+inline constexpr int kMaxElements = 93;
+
+// The infinite radius (1.6E13 as a single-precision value).
+inline constexpr double kInfiniteRadius = 15999999934464.0;
+// The marker 0.11 (single precision, widened) written by the interpretation.
+inline constexpr double kMarker011 = 0.10999999940395355;
+
+// Status word values (the current-element scalar used by the solvers).
+inline constexpr int kNoSolution = 1000;
+inline constexpr int kOtherSolution = 5555;
+
+// Column numbers.  Several columns change meaning between the phases: the
+// names say which meaning a routine reads.
+namespace col {
+inline constexpr int kElNr = 1;        // EL. NR. (negative: not computed)
+inline constexpr int kRBeg = 2;        // R-BEG.
+inline constexpr int kREnd = 3;        // R-SLUTT (0.11: approximate radius marker)
+inline constexpr int kParam = 4;       // PARAM. A; in the solution: length of a line / arc of a circle
+inline constexpr int kYStart = 5;      // Y of the start point
+inline constexpr int kXStart = 6;      // X of the start point
+inline constexpr int kLBeg = 7;        // L-BEG.; in the solution: length from the given point back to the start
+inline constexpr int kSBeg = 8;        // S-BEG. side offset at the start
+inline constexpr int kYEnd = 9;        // Y of the end point (1.0 / -1.0: constraint code markers)
+inline constexpr int kXEnd = 10;       // X of the end point
+inline constexpr int kLEnd = 11;       // L-SLUTT (negated by the input listing; 0.11: length given)
+inline constexpr int kSEnd = 12;       // S-SLUTT side offset at the end
+inline constexpr int kLength = 13;     // input: LENGDE
+inline constexpr int kTangentY = 13;   // circle: Y of the tangent intersection point
+inline constexpr int kElCode = 14;     // input: element code I (4: trailing, not counted)
+inline constexpr int kTangentX = 14;   // circle: X of the tangent intersection point
+inline constexpr int kStartCode = 15;  // input: constraint code at the start
+inline constexpr int kCentreY = 15;    // circle centre Y (clothoid: origin Y)
+inline constexpr int kEndCode = 16;    // input: constraint code at the end
+inline constexpr int kCentreX = 16;    // circle centre X (clothoid: origin X)
+inline constexpr int kDirStart = 17;   // direction at the start (table-10 takeover: start station)
+inline constexpr int kDirEnd = 18;     // direction at the end (table-10 takeover: end station)
+inline constexpr int kOffDirStart = 19;  // offset-line direction at the start; after FIXP: Y of the offset point
+inline constexpr int kOffDirEnd = 20;    // offset-line direction at the end; after FIXP: X of the offset point
+inline constexpr int kStationStart = 19;  // result: BEG.-PR.NR.
+inline constexpr int kStationEnd = 20;    // result: station of the end
+inline constexpr int kCompLength = 21;    // computed length (negative: traversed backwards)
+inline constexpr int kLengthCopy = 22;    // copy of the length; scratch
+inline constexpr int kScratch23 = 23;
+inline constexpr int kScratch24 = 24;
+}  // namespace col
+
+struct Storage {
+  // R(row, col), 1-based.  See the header comment for out-of-table access.
+  double& R(int row, int column) {
+    checkSink();
+    if (row < 1 || row > kRows || column < 1 || column > kCols) {
+      sink_ = 0.0;
+      sinkLive_ = true;
+      return sink_;
+    }
+    return r_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+  }
+  double R(int row, int column) const {
+    if (row < 1 || row > kRows || column < 1 || column > kCols) return 0.0;
+    return r_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+  }
+
+  // Method code M(row), 1-based; same out-of-table rules.
+  int& M(int row) {
+    checkSink();
+    if (row < 1 || row > kRows) {
+      msink_ = 0;
+      sinkLive_ = true;
+      return msink_;
+    }
+    return m_[static_cast<std::size_t>(row - 1)];
+  }
+  int M(int row) const { return (row < 1 || row > kRows) ? 0 : m_[static_cast<std::size_t>(row - 1)]; }
+
+  // Constraint flag of NSEG (1: constraint data at both ends), 1-based.
+  int& flag(int row) {
+    checkSink();
+    if (row < 1 || row > kRows) {
+      msink_ = 0;
+      sinkLive_ = true;
+      return msink_;
+    }
+    return flags_[static_cast<std::size_t>(row - 1)];
+  }
+  int flag(int row) const { return (row < 1 || row > kRows) ? 0 : flags_[static_cast<std::size_t>(row - 1)]; }
+
+  // Opens a row as the input reader does: 24 columns and the method code to 0.
+  void clearRow(int row) {
+    if (row < 1 || row > kRows) return;
+    r_[static_cast<std::size_t>(row - 1)].fill(0.0);
+    m_[static_cast<std::size_t>(row - 1)] = 0;
+  }
+
+  // Scalars of the element table area.
+  int n = 0;               // element count N
+  int fullCount = 0;       // N with trailing code-4 rows (0 none); later the stationing limit
+  int firstError = 0;      // first element in error (0 none; 101: none after TIN)
+  int cur = 0;             // current element / status word (kNoSolution, kOtherSolution)
+  double printSwitch = 0.0;     // negative: trace lines; 1.0 or more: no input listing
+  double t10Switch = 1.0;       // table-10 output switch (0.0 asks for cards)
+  double begPkt = 0.0;          // BEG.PKT.
+  double retning = 0.0;         // RETNING (+1 or -1)
+  double prNr = 0.0;            // PR.NR.
+  bool controlHeadingPrinted = false;  // control and error listing heading printed in this job
+  bool card1Read = false;              // a card 1 has been read in this job
+
+  bool tracing() const { return printSwitch < 0.0; }
+
+ private:
+  void checkSink() {
+#if defined(LIRO_CHECKED_TABLES)
+    if (sinkLive_ && (sink_ != 0.0 || msink_ != 0)) std::abort();  // a write outside the table
+#endif
+    sinkLive_ = false;
+  }
+
+  std::array<std::array<double, kCols>, kRows> r_{};
+  std::array<int, kRows> m_{};
+  std::array<int, kRows> flags_{};
+  double sink_ = 0.0;
+  int msink_ = 0;
+  bool sinkLive_ = false;
+};
+
+}  // namespace liro::alignment

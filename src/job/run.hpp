@@ -1,0 +1,85 @@
+// The run: everything that lives from the start-up to the end of the deck.
+//
+// One Run object owns the stores that outlive a job and refers to the deck,
+// the listing and the table-10 file.  Drivers and routines take it by
+// reference; there are no globals.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "alignment/storage.hpp"
+#include "common/date.hpp"
+#include "common/job_id.hpp"
+#include "common/profiles.hpp"
+#include "common/table10_store.hpp"
+#include "job/card_reader.hpp"
+#include "listing/listing.hpp"
+
+namespace liro::job {
+
+// Exit statuses of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitStop1 = 1;         // stop code 1: unknown card type in a 2101 deck
+inline constexpr int kExitStop2 = 2;         // stop code 2 (also: usage, a file that cannot be opened)
+inline constexpr int kExitStop3 = 3;         // stop code 3
+inline constexpr int kExitUsage = 2;         // bad command line, missing deck, file not creatable
+inline constexpr int kExitEndOfDeck = 4;     // the deck ended inside a job
+inline constexpr int kExitConsoleClosed = 5; // the console input ended during the dialogue
+inline constexpr int kExitWriteError = 6;    // the listing or the table-10 file could not be written
+
+// Stops the whole run.  Thrown by a routine, caught once at the top, where the
+// listing is flushed, "Return code " and the code go to the console (for the
+// stop codes 1 to 3) and the process exits with the code.
+class RunStop : public std::runtime_error {
+ public:
+  explicit RunStop(int code, const std::string& message = std::string())
+      : std::runtime_error(message.empty() ? "run stopped" : message), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// Thrown when a run exceeds its work budget (the fuzzing harness sets one, so
+// that a loop without end is found as a failure).
+class WorkBudgetExceeded : public std::runtime_error {
+ public:
+  WorkBudgetExceeded() : std::runtime_error("work budget exceeded") {}
+};
+
+struct Run {
+  Run(CardReader& deck_, listing::Listing& listing_, std::ostream& table10File_, std::ostream& console_)
+      : deck(deck_), listing(listing_), table10File(table10File_), console(console_) {}
+
+  CardReader& deck;
+  listing::Listing& listing;   // unit 6
+  std::ostream& table10File;   // unit 7
+  std::ostream& console;       // the console (standard output of the dialogue)
+
+  // Computation date: fixed for reproducible listings, else the calendar.
+  std::optional<common::Date> fixedDate;
+
+  // Stores that outlive a job.
+  common::JobId id;
+  common::Table10Store table10;
+  common::TransferredProfiles profiles;
+  int lastProgramRun = 0;     // 0, or 1..4 for 2101..2104
+  int table10FileNamed = 0;   // 1 when the user named the table-10 file
+
+  // Working storage of program 2101.
+  alignment::Storage alignment;
+
+  // Work budget: 0 is unlimited.  Loops that iterate call tick().
+  std::uint64_t workBudget = 0;
+  std::uint64_t workDone = 0;
+  void tick(std::uint64_t units = 1) {
+    workDone += units;
+    if (workBudget != 0 && workDone > workBudget) throw WorkBudgetExceeded();
+  }
+};
+
+}  // namespace liro::job

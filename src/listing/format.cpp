@@ -1,0 +1,85 @@
+#include "listing/format.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace liro::listing {
+
+namespace {
+
+std::string stars(int width) { return std::string(static_cast<std::size_t>(width > 0 ? width : 0), '*'); }
+
+std::string padLeft(const std::string& s, int width) {
+  if (static_cast<int>(s.size()) > width) return stars(width);
+  return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+}
+
+// Decimal digits of |value| rounded to `decimals` places, ties away from zero.
+// Returns integer digits and fraction digits separately.
+void roundedDigits(double magnitude, int decimals, std::string& intDigits, std::string& fracDigits) {
+  // 25 guard digits: a double within 1e-25 (relative to the last printed
+  // place) of a tie is the tie itself, so the first guard digit decides.
+  const int guard = 25;
+  std::string buf(static_cast<std::size_t>(400 + decimals + guard), '\0');
+  int n = std::snprintf(buf.data(), buf.size(), "%.*f", decimals + guard, magnitude);
+  buf.resize(static_cast<std::size_t>(n));
+  const auto point = buf.find('.');
+  std::string ip = buf.substr(0, point);
+  std::string fp = buf.substr(point + 1);
+  const bool up = fp[static_cast<std::size_t>(decimals)] >= '5';
+  fp.resize(static_cast<std::size_t>(decimals));
+  if (up) {
+    int i = decimals - 1;
+    for (; i >= 0; --i) {
+      if (fp[static_cast<std::size_t>(i)] == '9') {
+        fp[static_cast<std::size_t>(i)] = '0';
+      } else {
+        ++fp[static_cast<std::size_t>(i)];
+        break;
+      }
+    }
+    if (i < 0) {
+      int j = static_cast<int>(ip.size()) - 1;
+      for (; j >= 0; --j) {
+        if (ip[static_cast<std::size_t>(j)] == '9') {
+          ip[static_cast<std::size_t>(j)] = '0';
+        } else {
+          ++ip[static_cast<std::size_t>(j)];
+          break;
+        }
+      }
+      if (j < 0) ip.insert(ip.begin(), '1');
+    }
+  }
+  intDigits = ip;
+  fracDigits = fp;
+}
+
+}  // namespace
+
+std::string formatI(std::int64_t value, int width) {
+  return padLeft(std::to_string(value), width);
+}
+
+std::string formatF(double value, int width, int decimals) {
+  if (width <= 0) return std::string();
+  if (decimals < 0) decimals = 0;
+  if (!std::isfinite(value)) return stars(width);
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 1e300) return stars(width);
+  std::string ip, fp;
+  roundedDigits(magnitude, decimals, ip, fp);
+  bool allZero = true;
+  for (char c : ip + fp) allZero = allZero && c == '0';
+  const bool negative = std::signbit(value) && !allZero;
+  std::string body = ip + "." + fp;
+  std::string text = (negative ? "-" : "") + body;
+  if (static_cast<int>(text.size()) > width && ip == "0" && decimals > 0) {
+    // No room for the leading zero: drop it.
+    text = (negative ? "-" : "") + body.substr(1);
+  }
+  return padLeft(text, width);
+}
+
+}  // namespace liro::listing

@@ -1,0 +1,22 @@
+// Fortran-style edit descriptors for listing fields.
+//
+// Every number printed in a listing goes through these functions.  Field
+// widths are in columns (one byte per column, code page 865 internally).
+//   formatI(v, w)     Iw   integer right-aligned in w columns
+//   formatF(v, w, d)  Fw.d fixed point, d decimals, right-aligned in w columns;
+//                     Fw.0 prints the rounded value followed by a point.
+// Rounding is to nearest, ties away from zero, on the exact binary value.
+// A value too wide for its field (or not finite) prints as w asterisks.
+// The leading zero of a magnitude below 1 is dropped only where the field has
+// no room for it; a value whose printed digits are all zero has no minus sign.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace liro::listing {
+
+std::string formatI(std::int64_t value, int width);
+std::string formatF(double value, int width, int decimals);
+
+}  // namespace liro::listing
