@@ -1,0 +1,60 @@
+// Runs a deck given as a string through the job loop, in memory, with the
+// computation date fixed; returns what the run wrote.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include "job/job_loop.hpp"
+#include "job/run.hpp"
+#include "listing/cp865.hpp"
+
+namespace liro::testing {
+
+struct DeckResult {
+  std::string listing;   // code page 865 bytes
+  std::string table10;   // table-10 file
+  std::string console;
+  int stopCode = 0;      // 0, or the code of a run stop
+
+  std::string listingUtf8() const { return listing::cp865ToUtf8(listing); }
+};
+
+// Lines of the deck are separated by '\n'.
+inline DeckResult runDeck(const std::string& deck, const job::ProgramTable& programs = job::standardPrograms(),
+                          int table10FileNamed = 1) {
+  std::istringstream in(deck);
+  std::ostringstream lst, t10, con;
+  job::CardReader reader(in);
+  listing::Listing out(lst);
+  job::Run run(reader, out, t10, con);
+  run.fixedDate = common::Date{22, 12, 2026};
+  run.table10FileNamed = table10FileNamed;
+  DeckResult r;
+  try {
+    job::jobLoop(run, programs);
+  } catch (const job::RunStop& stop) {
+    r.stopCode = stop.code();
+  }
+  r.listing = lst.str();
+  r.table10 = t10.str();
+  r.console = con.str();
+  return r;
+}
+
+// A Run over a deck string, for call-level tests of one routine.
+struct TestRun {
+  std::istringstream in;
+  std::ostringstream lst, t10, con;
+  job::CardReader reader;
+  listing::Listing out;
+  job::Run run;
+
+  explicit TestRun(const std::string& deck = std::string())
+      : in(deck), reader(in), out(lst), run(reader, out, t10, con) {
+    run.fixedDate = common::Date{22, 12, 2026};
+  }
+  std::string listingUtf8() const { return listing::cp865ToUtf8(lst.str()); }
+};
+
+}  // namespace liro::testing
