@@ -28,7 +28,7 @@ inline constexpr double kInfiniteRadius = 15999999934464.0;
 // The marker 0.11 (single precision, widened) written by the interpretation.
 inline constexpr double kMarker011 = 0.10999999940395355;
 
-// Status word values (the current-element scalar used by the solvers).
+// Status word values (see Storage::status).
 inline constexpr int kNoSolution = 1000;
 inline constexpr int kOtherSolution = 5555;
 
@@ -118,7 +118,12 @@ struct Storage {
   int n = 0;               // element count N
   int fullCount = 0;       // N with trailing code-4 rows (0 none); later the stationing limit
   int firstError = 0;      // first element in error (0 none; 101: none after TIN)
-  int cur = 0;             // current element / status word (kNoSolution, kOtherSolution)
+  int cur = 0;             // current element: row index of loops and of the message routines
+  // Status word of the solvers, kept apart from the current element so that a
+  // message always names a real row: 0, kNoSolution (1000), kOtherSolution
+  // (5555), or a routine's own small result codes.  Whoever tests it clears it
+  // first: the driver before every method, each method at its entry.
+  int status = 0;
   double printSwitch = 0.0;     // negative: trace lines; 1.0 or more: no input listing
   double t10Switch = 1.0;       // table-10 output switch (0.0 asks for cards)
   double begPkt = 0.0;          // BEG.PKT.

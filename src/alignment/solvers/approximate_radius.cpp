@@ -3,7 +3,7 @@
 
 namespace liro::alignment::solvers {
 
-void MET5(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
-void MET6(job::Run& run, int&, int, int) { run.alignment.cur = kNoSolution; }
+void MET5(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
+void MET6(job::Run& run, int&, int, int) { run.alignment.status = kNoSolution; }
 
 }  // namespace liro::alignment::solvers

@@ -3,6 +3,6 @@
 
 namespace liro::alignment::solvers {
 
-void KLKL(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
+void KLKL(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
 
 }  // namespace liro::alignment::solvers

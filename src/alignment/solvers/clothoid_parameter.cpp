@@ -3,9 +3,9 @@
 
 namespace liro::alignment::solvers {
 
-void MET3(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
-void GEGE(job::Run& run, int) { run.alignment.cur = kNoSolution; }
-void GKK(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
-void MET4(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
+void MET3(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
+void GEGE(job::Run& run, int) { run.alignment.status = kNoSolution; }
+void GKK(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
+void MET4(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
 
 }  // namespace liro::alignment::solvers

@@ -3,7 +3,7 @@
 
 namespace liro::alignment::solvers {
 
-void MET1(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
+void MET1(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
 void EIN(job::Run&, int&, int, int&, int&) {}
 void UEB(job::Run&, int, int) {}
 int OVERLAPP(job::Run&, int, double) { return -3; }

@@ -3,10 +3,10 @@
 
 namespace liro::alignment::solvers {
 
-void MET2(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
-void GRA(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
-void KREI(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
-void KLO(job::Run& run, int, int, int) { run.alignment.cur = kNoSolution; }
+void MET2(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
+void GRA(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
+void KREI(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
+void KLO(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
 void ABST(job::Run&, double&, double, int) {}
 
 }  // namespace liro::alignment::solvers
