@@ -1,6 +1,7 @@
 #include "alignment/stationing.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "alignment/elements.hpp"
@@ -128,37 +129,46 @@ void STAT(job::Run& run, double y0, double x0) {
   if (s.prNr == 0.0) s.prNr = 1e-6;
   const int n = std::min(s.n, kMaxElements);
   if (n >= 1) {
-    // Start of the stationing.
+    // Column 19 holds the directions of an element fixed by its given points
+    // until the element is completed, and its start station after: every
+    // element is completed before its station is written.  The walk
+    // completes the elements it reaches; those up to its start are completed
+    // here.
     const auto station = [&](int row) -> double& { return s.R(row, col::kStationStart); };
+    const int q = (s.M(1) > 10) ? 2 : 1;
     int p = 1;
+    if (s.begPkt == 0.0) {
+      p = (s.M(1) == kExcluded) ? 2 : 1;
+    } else {
+      p = q + 1;
+    }
+    std::array<bool, kRows + 1> done{};
+    const auto completeOnce = [&](int row) {
+      if (row < 1 || row > n || done[static_cast<std::size_t>(row)] || s.M(row) == kExcluded) return;
+      done[static_cast<std::size_t>(row)] = true;
+      complete(run, row);
+    };
+    for (int i = 1; i <= std::max(p, 2); ++i) completeOnce(i);
     station(1) = 0.0;
     if (s.begPkt == 0.0) {
       station(1) = s.prNr;
       if (s.M(1) > 10 && n >= 2) station(2) = s.R(1, col::kLengthCopy) * s.retning + s.prNr;
-      p = (s.M(1) == kExcluded) ? 2 : 1;
     } else {
-      const int q = (s.M(1) > 10) ? 2 : 1;
       // Elements before the chaining start carry station 0 at both ends.
       for (int i = 1; i <= std::min(q, n); ++i) {
         station(i) = 0.0;
         s.R(i, col::kStationEnd) = 0.0;
       }
       if (q + 1 <= n) station(q + 1) = s.prNr;
-      p = q + 1;
     }
     if (p <= n) {
-      // The walk completes the elements it reaches; those up to its start
-      // are completed here.
-      for (int i = 1; i <= p; ++i) {
-        if (s.M(i) != kExcluded) complete(run, i);
-      }
       // Walk on, passing over one excluded element at a time.
       for (;;) {
         run.tick();
         int c = p + 1;
         if (c <= n && s.M(c) == kExcluded) ++c;
         if (c > n) break;
-        complete(run, c);
+        completeOnce(c);
         station(c) = s.R(p, col::kCompLength) * s.retning + station(p);
         s.R(p, col::kStationEnd) = station(c);
         p = c;
