@@ -135,6 +135,9 @@ struct Storage {
   // (third title card wrong, no card 1, or the deck cut short by the next
   // job's program card); its messages have been printed.
   bool deckUsable = false;
+  // Element number from which the driver last continued after a break (0.0
+  // none); kept from one 2101 job to the next, cleared after another program.
+  double e0 = 0.0;
 
   bool tracing() const { return printSwitch < 0.0; }
 
