@@ -131,6 +131,9 @@ struct Storage {
   double prNr = 0.0;            // PR.NR.
   bool controlHeadingPrinted = false;  // control and error listing heading printed in this job
   bool card1Read = false;              // a card 1 has been read in this job
+  // Element number from which the driver last continued after a break (0.0
+  // none); kept from one 2101 job to the next, cleared after another program.
+  double e0 = 0.0;
 
   bool tracing() const { return printSwitch < 0.0; }
 
