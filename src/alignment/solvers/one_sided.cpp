@@ -93,20 +93,22 @@ ChainEnd commonStart(const Storage& s, int f, int d) {
   return c;
 }
 
-// Chains K alone in direction d; the neighbour's point cells, which may hold
-// its own constraint point, are kept.  A neighbour outside elements 1..N is
-// neither saved nor restored.
+// Chains K alone in direction d.  A neighbour among elements 1..N keeps its
+// point cells, which may hold its own constraint point (it takes K's end
+// direction); a row outside 1..N is left exactly as it was.
 void chainAlone(job::Run& run, int k, int d) {
   Storage& s = run.alignment;
   const int nb = k + d;
   const int c = d > 0 ? 5 : 9;
-  const bool keep = nb >= 1 && nb <= s.n;
-  const double v1 = s.R(nb, c), v2 = s.R(nb, c + 1);
+  const int dirCol = d > 0 ? 17 : 18;
+  const bool element = nb >= 1 && nb <= s.n;
+  const Storage& cs = s;
+  const double v1 = cs.R(nb, c), v2 = cs.R(nb, c + 1), v3 = cs.R(nb, dirCol);
   EFO(run, k, k, d);
-  if (keep) {
-    s.R(nb, c) = v1;
-    s.R(nb, c + 1) = v2;
-  }
+  if (nb < 1 || nb > kRows) return;
+  s.R(nb, c) = v1;
+  s.R(nb, c + 1) = v2;
+  if (!element) s.R(nb, dirCol) = v3;
 }
 
 // Clothoid K placed at the chain end (its start forward, its end backward),
