@@ -24,8 +24,6 @@ constexpr double kHalfPi = 1.570796327;
 constexpr int kPassLimitLocus = 30;  // GRA, KREI with a clothoid K
 constexpr int kPassLimitKlo = 50;    // KLO, every kind of K
 
-double sgn(double v) { return v < 0.0 ? -1.0 : 1.0; }
-
 // Columns 5..24 of one row, to be put back after a trial.
 class Cols {
  public:
@@ -84,7 +82,10 @@ ChainEnd commonStart(const Storage& s, int f, int d) {
   const double off = s.R(f, fwd ? 8 : 12);
   const double py = y + off * std::cos(dir), px = x - off * std::sin(dir);
   ChainEnd c;
-  if (s.R(f, 12) != s.R(f, 8)) c.psi = std::atan2(s.R(f, 12) - s.R(f, 8), s.R(f, 22));
+  const double len = s.R(f, 22);
+  if (s.R(f, 12) != s.R(f, 8) && len != 0.0 && len != kCentreOnlyLength) {
+    c.psi = std::atan2(s.R(f, 12) - s.R(f, 8), len);
+  }
   c.t = c.psi + dir;
   const double a = s.R(94, 22), b = s.R(94, 23);
   c.qy = py + a * std::sin(c.t) + b * std::cos(c.t);

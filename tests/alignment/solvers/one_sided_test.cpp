@@ -278,7 +278,7 @@ TEST(OneSidedGra, StraightElementParallelToTheLineHasNoSolution) {
 
 // F a line or a circle, K a line or a circle: K from the connection found
 // passes through G.
-TEST(OneSidedLineCircle, DISABLED_ElementThroughItsPointFromALineOrACircle) {
+TEST(OneSidedLineCircle, ElementThroughItsPointFromALineOrACircle) {
   struct Case {
     bool circleF;
     StepCase step;
