@@ -17,7 +17,7 @@ using job::Card;
 using listing::Line;
 
 constexpr const char* kEndOfDeckConsole =
-    " *** Innfil slutter i en 2101-jobb uten 99-kort; kjøringen er avsluttet ***";
+    "the deck ends inside a 2101 job, before its end card (type 99); the run is stopped";
 
 // A card with its card type cut; `column` is where the type field ended.
 struct CutCard {

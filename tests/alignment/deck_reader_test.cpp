@@ -299,7 +299,7 @@ TEST(LES2, UnknownCardTypeAndEndOfFileStopTheRun) {
                                       std::string("\n\n") + c.lastLine + "\n")
         << got;
     if (code == liro::job::kExitEndOfDeck) {
-      EXPECT_TRUE(contains(console, "99-kort")) << console;
+      EXPECT_TRUE(contains(console, "end card (type 99)")) << console;
     }
   }
 }
