@@ -124,6 +124,11 @@ struct Storage {
   // (5555), or a routine's own small result codes.  Whoever tests it clears it
   // first: the driver before every method, each method at its entry.
   int status = 0;
+  // Elements whose L-BEG. and L-SLUTT the gap method saved (EIN) and writes
+  // back once the element is fixed (LAG): on the side before the gap and on
+  // the side after it (0: none noted).
+  int savedBefore = 0;
+  int savedAfter = 0;
   double printSwitch = 0.0;     // negative: trace lines; 1.0 or more: no input listing
   double t10Switch = 1.0;       // table-10 output switch (0.0 asks for cards)
   double begPkt = 0.0;          // BEG.PKT.
