@@ -27,8 +27,6 @@ constexpr int kBase1 = 94;
 constexpr int kBase2 = 97;
 constexpr double kCollapsed = 9.999999747e-05;  // C1's interval, straight K
 
-double sgn(double v) { return v < 0.0 ? -1.0 : 1.0; }
-
 struct Interval {
   double lo = 0.0, hi = 0.0;
 };

@@ -49,34 +49,9 @@ using locus::kMaxPasses;
 constexpr int kBase = 94;                  // base row of the sample table
 constexpr double kGradsPerRadian = 63.662;  // for message 24
 
-double sgn(double v) { return v < 0.0 ? -1.0 : 1.0; }
-
-// Where a fixed element hands over to the chain towards K: its reference point
-// (start of E1, end of E2) moved to the offset line, the offset line's slope
-// psi and direction t, and the end of the chain (direction u, turn delta).
-struct Joint {
-  double psi = 0.0;
-  Pose offset;   // offset point, direction t = reference direction + psi
-  Pose chain;    // chain end
-  double delta = 0.0;
-};
-
-Joint joiningPoint(const Storage& s, int e, bool first) {
-  Joint j;
-  const double y = first ? s.R(e, col::kYStart) : s.R(e, col::kYEnd);
-  const double x = first ? s.R(e, col::kXStart) : s.R(e, col::kXEnd);
-  const double t = first ? s.R(e, col::kOffDirStart) : s.R(e, col::kOffDirEnd);
-  const double off = first ? s.R(e, col::kSBeg) : s.R(e, col::kSEnd);
-  const double ds = s.R(e, col::kSEnd) - s.R(e, col::kSBeg);
-  // A circle given only by its centre carries a placeholder length of 1e-5
-  // in column 22: no slope then.
-  if (ds != 0.0 && s.R(e, col::kLengthCopy) > 0.0001) j.psi = std::atan2(ds, s.R(e, col::kLengthCopy));
-  j.offset = {y + off * std::cos(t), x - off * std::sin(t), t + j.psi};
-  const int row = first ? 94 : 95;
-  j.chain = locus::chainEnd(s, j.offset.y, j.offset.x, j.offset.dir, row);
-  j.delta = s.R(row, 24);
-  return j;
-}
+// The joining point of a fixed element as a pose: its chain end and the
+// direction there.
+Pose chainPose(const JoiningPoint& j) { return {j.qy, j.qx, j.u}; }
 
 // The chain row of clothoid c towards K: 94 before K, 95 after it.
 int chainRow(int c, int k) { return c < k ? 94 : 95; }
@@ -122,13 +97,13 @@ void traceSolver(job::Run& run, const char* name, int e1, int e2, int k) {
 
 // GRKL with a straight K: the clothoid alone turns from the line's chain
 // direction to its own reference direction.
-void grklStraight(job::Run& run, int c, int side, int k, const Joint& jl) {
+void grklStraight(job::Run& run, int c, int side, int k, const JoiningPoint& jl) {
   auto& s = run.alignment;
   const double a = s.R(c, col::kParam);
   const bool cFirst = side == 1;
   const double deltaC = s.R(cFirst ? 94 : 95, 24);
   const double thetaC = cFirst ? s.R(c, col::kOffDirStart) : s.R(c, col::kOffDirEnd);
-  double turn = (jl.chain.dir - deltaC - thetaC) * locus::turnSign(s, c);
+  double turn = (jl.u - deltaC - thetaC) * locus::turnSign(s, c);
   if (!cFirst) turn = -turn;
   const double w = VINKNORM(turn);
   const double tau1 = std::pow(locus::originLength(a, s.R(c, col::kRBeg)) / a, 2) / 2.0;
@@ -138,7 +113,7 @@ void grklStraight(job::Run& run, int c, int side, int k, const Joint& jl) {
     FEILEL(run, 24, s.R(c, col::kElNr), w * kGradsPerRadian);
     return;
   }
-  const double sinDelta = std::sin(jl.delta);
+  const double sinDelta = std::sin(jl.turn);
   if (std::fabs(sinDelta) < 1e-9) {  // K would run on along the line itself
     s.status = kNoSolution;
     FEILEL(run, 7, s.R(k, col::kElNr));
@@ -148,8 +123,8 @@ void grklStraight(job::Run& run, int c, int side, int k, const Joint& jl) {
   const locus::Columns saved(s, c);
   const Pose qc = fixClothoid(run, c, k, a * std::sqrt(2.0 * tau), col::kOffDirStart);
   saved.restore(s);
-  const Pose along{qc.y, qc.x, jl.chain.dir};
-  double g = locus::distanceFromLine(along, jl.chain.y, jl.chain.x) / sinDelta;
+  const Pose along{qc.y, qc.x, jl.u};
+  double g = locus::distanceFromLine(along, jl.qy, jl.qx) / sinDelta;
   if (side == 1) g = -g;
   s.R(96, side == 0 ? 22 : 23) = std::cos(jl.psi) * g;
 }
@@ -157,10 +132,10 @@ void grklStraight(job::Run& run, int c, int side, int k, const Joint& jl) {
 // KRKL with a straight K: the tangent at the clothoid's chain end must keep
 // the distance h0 from the fixed circle's centre that its own chain end's
 // tangent has; secant on that distance.
-void krklStraight(job::Run& run, int c, int e, int side, int k, const Joint& je) {
+void krklStraight(job::Run& run, int c, int e, int side, int k, const JoiningPoint& je) {
   auto& s = run.alignment;
   const double cy = s.R(e, col::kCentreY), cx = s.R(e, col::kCentreX);
-  const double h0 = locus::distanceFromLine(je.chain, cy, cx);
+  const double h0 = locus::distanceFromLine(chainPose(je), cy, cx);
   const locus::Columns saved(s, c);
 
   run.tick();
@@ -199,7 +174,7 @@ void krklStraight(job::Run& run, int c, int e, int side, int k, const Joint& je)
     const double f = locus::distanceFromLine(end, cy, cx) - h0;
     if (std::fabs(f) < kTolerance) {
       // Arc on the circle: the direction at its chain end turns to K's.
-      double w = (end.dir - je.chain.dir) * sgn(s.R(e, col::kRBeg));
+      double w = (end.dir - je.u) * sgn(s.R(e, col::kRBeg));
       if (side == 1) w = -w;
       s.R(96, 22 + side) = std::fabs(s.R(e, col::kRBeg)) * VINKNORM(w);
       return;
@@ -378,15 +353,15 @@ void GRKL(job::Run& run, int e1, int e2, int k) {
     s.status = kNoSolution;
     return;
   }
-  const Joint jl = joiningPoint(s, l, side == 0);
+  const JoiningPoint jl = joiningPoint(s, l, side == 0 ? kFirstSide : kSecondSide);
   if (s.R(k, col::kRBeg) == 0.0) {
     grklStraight(run, c, side, k, jl);
     return;
   }
   const double r = s.R(k, col::kRBeg);
   // K's centres on the line's side: the line through p in direction t.
-  const Pose shifted = locus::shiftRight(jl.chain, r);
-  const Pose p{shifted.y, shifted.x, jl.offset.dir};
+  const Pose shifted = locus::shiftRight(chainPose(jl), r);
+  const Pose p{shifted.y, shifted.x, jl.t1};
   const locus::Columns saved(s, c);
   Pose z;
   int np = kBase;
@@ -446,7 +421,7 @@ void KRKL(job::Run& run, int e1, int e2, int k) {
     s.status = kNoSolution;
     return;
   }
-  const Joint je = joiningPoint(s, e, side == 0);
+  const JoiningPoint je = joiningPoint(s, e, side == 0 ? kFirstSide : kSecondSide);
   if (s.R(k, col::kRBeg) == 0.0) {
     krklStraight(run, c, e, side, k, je);
     return;
@@ -454,7 +429,7 @@ void KRKL(job::Run& run, int e1, int e2, int k) {
   const double r = s.R(k, col::kRBeg);
   const double cy = s.R(e, col::kCentreY), cx = s.R(e, col::kCentreX);
   // As the arc on E changes, K's centre runs on the circle of radius d0.
-  const Pose t = locus::shiftRight(je.chain, r);
+  const Pose t = locus::shiftRight(chainPose(je), r);
   const double d0 = std::hypot(t.y - cy, t.x - cx);
   const double beta0 = std::atan2(t.y - cy, t.x - cx);
   const locus::Columns saved(s, c);
