@@ -17,7 +17,7 @@ using job::Card;
 using listing::Line;
 
 constexpr const char* kEndOfDeckConsole =
-    " *** Innfil slutter i en 2101-jobb uten 99-kort; kjøringen er avsluttet ***";
+    "the deck ends inside a 2101 job, before its end card (type 99); the run is stopped";
 
 // A card with its card type cut; `column` is where the type field ended.
 struct CutCard {
@@ -298,8 +298,9 @@ void LES2(job::Run& run) {
         s.deckUsable = s.card1Read;
         return;
       }
-      case 90:
+      case 90:  // the next job's program card: this deck has no end card
         run.deck.giveBack(c.card);
+        s.n = std::max(s.n - 1, 0);  // the last opened row is empty
         message(run, " 99-KORT MANGLER , BEREGNING FORTSETTER MED NESTE JOBB");
         noCard1Message(run);
         return;

@@ -250,9 +250,15 @@ TEST(LES2, BadDecksAreNotComputed) {
   };
   for (const auto& c : cases) {
     TestRun t(c.deck);
+    // Regression: a stale count of the previous job (the driver leaves the
+    // full count at 100) once raised N to 93 in a deck without card 1.
+    t.run.alignment.n = 50;
+    t.run.alignment.fullCount = 100;
     LES2(t.run);
     EXPECT_FALSE(t.run.alignment.deckUsable) << c.deck;
+    EXPECT_LE(t.run.alignment.n, 1) << c.deck;
     const std::string got = t.listingUtf8();
+    EXPECT_FALSE(contains(got, "ANTALL ELEMENT")) << c.deck;
     std::size_t at = 0;
     for (const auto& m : c.messages) {
       const auto found = got.find("\n\n " + m + "\n", at);
@@ -299,7 +305,7 @@ TEST(LES2, UnknownCardTypeAndEndOfFileStopTheRun) {
                                       std::string("\n\n") + c.lastLine + "\n")
         << got;
     if (code == liro::job::kExitEndOfDeck) {
-      EXPECT_TRUE(contains(console, "99-kort")) << console;
+      EXPECT_TRUE(contains(console, "end card (type 99)")) << console;
     }
   }
 }

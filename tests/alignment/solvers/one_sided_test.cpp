@@ -94,6 +94,13 @@ double distanceToClothoid(Pose p, double k0, double k1, double len, double gy, d
 
 double curv(double r) { return ig::curvature(r); }
 
+}  // namespace
+namespace liro::testing {
+// A direction difference brought into (-pi, pi].
+inline double angleDiffForTest(double a) { return std::remainder(a, 2.0 * M_PI); }
+}  // namespace liro::testing
+namespace {
+
 // ---------------------------------------------------------------------------
 // Table set-up
 
@@ -130,8 +137,9 @@ void fixedCircle(Storage& s, int e, Pose start, double r, double len) {
   s.M(e) = 1;
 }
 
-// An element of given shape that carries the constraint point G.
-void shapeWithPoint(Storage& s, int e, double r1, double r2, double a, double gy, double gx, double col10 = 0.0) {
+// An element of given shape that carries the constraint point G; column 10
+// as a direction constraint leaves it (-1.0), which takes the first solution.
+void shapeWithPoint(Storage& s, int e, double r1, double r2, double a, double gy, double gx, double col10 = -1.0) {
   s.R(e, 1) = e;
   s.R(e, 2) = r1;
   s.R(e, 3) = r2;
@@ -371,6 +379,163 @@ TEST(OneSidedClothoidK, DISABLED_ClothoidOfGivenParameterThroughItsPoint) {
     }
     ASSERT_EQ(s.status, 0) << c.name;
     EXPECT_NEAR(distanceToClothoid(startOfK(s.R(96, 22)), k0, k1, len, g.y, g.x), 0.0, 0.002) << c.name;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// MET2
+
+// A chain element of known shape and length (method code 10).
+void chainElement(Storage& s, int e, const Piece& p) {
+  s.R(e, 1) = e;
+  s.R(e, 2) = p.r;
+  s.R(e, 3) = p.r;
+  s.R(e, 4) = p.len;
+  s.M(e) = 10;
+}
+
+// Checks a fixed step: the connection point lies on F, the chain from there
+// reaches K's joining end in the table, and K runs tangentially from there
+// through G, which is its far end.
+void expectStep(const Storage& s, int f, int k, int d, bool circleF, const std::vector<Piece>& chain, double rk,
+                double gy, double gx, const std::string& name) {
+  // Connection point and F's direction there, from the table.
+  const double cy = s.R(f, d > 0 ? 9 : 5), cx = s.R(f, d > 0 ? 10 : 6);
+  Pose conn{cy, cx, 0.0};
+  if (circleF) {
+    const double zy = s.R(f, 15), zx = s.R(f, 16), rf = s.R(f, 2);
+    EXPECT_NEAR(std::hypot(cy - zy, cx - zx), std::fabs(rf), 1e-6) << name;
+    conn.dir = std::atan2(cy - zy, cx - zx) + (rf > 0 ? M_PI / 2 : -M_PI / 2);
+  } else {
+    const Pose ref{s.R(f, d > 0 ? 5 : 9), s.R(f, d > 0 ? 6 : 10), s.R(f, d > 0 ? 19 : 20)};
+    EXPECT_NEAR((cy - ref.y) * std::cos(ref.dir) - (cx - ref.x) * std::sin(ref.dir), 0.0, 1e-6) << name;
+    conn.dir = ref.dir;
+  }
+  const Pose q = joining(conn, chain, d);
+  const int jy = d > 0 ? 5 : 9, jx = d > 0 ? 6 : 10, jd = d > 0 ? 17 : 18;
+  EXPECT_NEAR(s.R(k, jy), q.y, 1e-6) << name;
+  EXPECT_NEAR(s.R(k, jx), q.x, 1e-6) << name;
+  EXPECT_NEAR(ig::angleDiffForTest(s.R(k, jd) - q.dir), 0.0, 1e-9) << name;
+  EXPECT_NEAR(s.R(k, d > 0 ? 9 : 5), gy, 1e-9) << name;
+  EXPECT_NEAR(s.R(k, d > 0 ? 10 : 6), gx, 1e-9) << name;
+  if (rk == 0.0) {
+    EXPECT_NEAR((gy - q.y) * std::cos(q.dir) - (gx - q.x) * std::sin(q.dir), 0.0, 1e-6) << name;
+    EXPECT_NEAR(s.R(k, 21), std::hypot(gy - q.y, gx - q.x), 1e-6) << name;
+  } else {
+    const double zy = q.y + rk * std::cos(q.dir), zx = q.x - rk * std::sin(q.dir);
+    EXPECT_NEAR(std::hypot(gy - zy, gx - zx), std::fabs(rk), 1e-6) << name;
+    EXPECT_NEAR(s.R(k, 15), zy, 1e-6) << name;
+    EXPECT_NEAR(s.R(k, 16), zx, 1e-6) << name;
+    // The arc from the joining end to G, in the running sense.
+    const Pose start = d > 0 ? q : ig::alongArc(q, rk, -s.R(k, 21));
+    const Pose end = ig::alongArc(start, rk, s.R(k, 21));
+    const Pose other = d > 0 ? end : start;
+    EXPECT_NEAR(other.y, gy, 1e-6) << name;
+    EXPECT_NEAR(other.x, gx, 1e-6) << name;
+    EXPECT_NEAR(ig::angleDiffForTest(s.R(k, 18) - end.dir), 0.0, 1e-9) << name;
+    EXPECT_NEAR(ig::angleDiffForTest(s.R(k, 17) - start.dir), 0.0, 1e-9) << name;
+  }
+}
+
+TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
+  struct Case {
+    bool circleF;
+    StepCase step;
+    double rk, lambda, mu;
+  };
+  const std::vector<Case> cases = {
+      {false, kSteps[0], 300.0, 120.0, 90.0},  {false, kSteps[1], 400.0, 200.0, 150.0},
+      {false, kSteps[2], -350.0, 60.0, 200.0}, {false, kSteps[3], 0.0, 250.0, 100.0},
+      {false, kSteps[1], 0.0, 90.0, 60.0},     {true, kSteps[1], 0.0, 90.0, 60.0},
+      {true, kSteps[0], -350.0, 70.0, 110.0},
+      {true, kSteps[3], 400.0, 100.0, 80.0},  {true, kSteps[2], 0.0, 30.0, 150.0},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    const int d = c.step.d;
+    const Rows r = rowsFor(s, d, c.step.chain.size());
+    if (c.circleF) {
+      fixedCircle(s, r.f, {1000.0, 2000.0, 0.4}, 600.0, 150.0);
+    } else {
+      fixedLine(s, r.f, {1000.0, 2000.0, 0.4}, 500.0);
+    }
+    for (std::size_t i = 0; i < c.step.chain.size(); ++i) {
+      chainElement(s, d > 0 ? 2 + static_cast<int>(i) : 2 + static_cast<int>(i), c.step.chain[i]);
+    }
+    // G from a known connection (the chain run independently).
+    const Pose conn = c.circleF ? onCircle(s, r.f, d, c.lambda) : onLine(s, r.f, d, c.lambda);
+    const Target g = pointOnK(joining(conn, c.step.chain, d), c.rk, c.mu, d);
+    shapeWithPoint(s, r.k, c.rk, c.rk, 0.0, g.gy, g.gx);
+    s.M(r.k) = 1;
+    const std::string name = std::string(c.circleF ? "circle F, " : "line F, ") + c.step.name + ", K r " +
+                             std::to_string(c.rk);
+    if (d > 0) {
+      sv::MET2(t.run, r.f, r.k, 1);
+    } else {
+      sv::MET2(t.run, r.k, r.f, -1);
+    }
+    ASSERT_EQ(s.status, 0) << name << "\n" << t.listingUtf8();
+    expectStep(s, r.f, r.k, d, c.circleF, c.step.chain, c.rk, g.gy, g.gx, name);
+    if (d < 0) EXPECT_EQ(s.M(r.k), 1) << name;
+  }
+}
+
+// Regression: when the fixed element before the gap is the last of a fixed
+// group, the first candidate is no element (kind 0).  The old rule ended the
+// method there and called a solvable case unsolvable; the candidate is passed
+// over and the connection is made on the last element of the group.
+TEST(OneSidedMet2, PassesOverACandidateThatIsNoElement) {
+  TestRun t;
+  Storage& s = t.run.alignment;
+  s.n = 4;
+  fixedLine(s, 1, {1000.0, 2000.0, 0.4}, 100.0);
+  fixedCircle(s, 2, ig::alongLine({1000.0, 2000.0, 0.4}, 100.0), 600.0, 200.0);
+  s.M(1) = 11;
+  s.M(2) = 11;
+  const std::vector<Piece> chain = {{0.0, 30.0}};
+  chainElement(s, 3, chain[0]);
+  const Pose conn = onCircle(s, 2, 1, 120.0);
+  const Target g = pointOnK(joining(conn, chain, 1), 250.0, 90.0, 1);
+  shapeWithPoint(s, 4, 250.0, 250.0, 0.0, g.gy, g.gx);
+  s.M(4) = 1;
+  sv::MET2(t.run, 2, 4, 1);
+  ASSERT_EQ(s.status, 0) << t.listingUtf8() << s.R(96, 22);
+  expectStep(s, 2, 4, 1, true, chain, 250.0, g.gy, g.gx, "group end");
+  EXPECT_EQ(t.listingUtf8().find("INGEN LØSNING"), std::string::npos);
+}
+
+TEST(OneSidedMet2, ReportsAnElementThatCannotReachItsPoint) {
+  struct Case {
+    const char* name;
+    double rk;
+    double gy, gx;  // relative to F's start, F running along +X
+    const char* message;
+  } cases[] = {
+      // A circle of radius 50 cannot reach a point 200 m off F's line.
+      {"circle too small", 50.0, 200.0, 100.0, "AVSTAND RETTLINJE-SIRKELSENTRUM"},
+      // A line leaving F turned by the chain cannot bend back to a point
+      // behind its start.
+      {"point behind the start", 0.0, -20.0, -300.0, "TVANGSPUNKTET LIGGER I TILSTØTENDE ELEMENTS OMRÅDE"},
+  };
+  // Tracing never changes the outcome (the old routines went on after a
+  // failed intersection when the print switch was negative).
+  for (const Case& c : cases)
+  for (double printSwitch : {0.0, -1.0}) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    s.printSwitch = printSwitch;
+    s.n = 3;
+    fixedLine(s, 1, {0.0, 0.0, 0.0}, 500.0);
+    chainElement(s, 2, {200.0, 100.0});
+    shapeWithPoint(s, 3, c.rk, c.rk, 0.0, c.gy, c.gx);
+    s.M(3) = 1;
+    sv::MET2(t.run, 1, 3, 1);
+    EXPECT_EQ(s.status, kNoSolution) << c.name << " " << printSwitch;
+    const std::string lst = t.listingUtf8();
+    EXPECT_NE(lst.find(c.message), std::string::npos) << c.name << "\n" << lst;
+    EXPECT_NE(lst.find("ELEMENT    3. INGEN LØSNING INNENFOR TILSLUTNINGSELEMENTET"), std::string::npos)
+        << c.name << "\n" << lst;
   }
 }
 
