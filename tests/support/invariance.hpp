@@ -28,7 +28,11 @@
 
 #include "support/run_deck.hpp"
 
-namespace liro::testing {
+namespace liro::testing::invariance {
+using liro::testing::runDeck;
+}
+
+namespace liro::testing::invariance {
 
 // ---------------------------------------------------------------------------
 // Cards as fields.
@@ -309,4 +313,4 @@ inline void expectInvariant(const std::string& deck) {
   }
 }
 
-}  // namespace liro::testing
+}  // namespace liro::testing::invariance

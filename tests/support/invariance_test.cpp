@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace liro::testing {
+namespace liro::testing::invariance {
 namespace {
 
 TEST(Invariance, TurnedDeckMovesEveryCoordinatePairAndNothingElse) {
@@ -22,7 +22,7 @@ TEST(Invariance, TurnedDeckMovesEveryCoordinatePairAndNothingElse) {
   const PlaneMove move;
   const auto in = splitLines(deck), out = splitLines(rotatedDeck(deck, move));
   ASSERT_EQ(in.size(), out.size());
-  for (int i : {0, 1, 2, 3, 11}) EXPECT_EQ(in[i], out[i]);
+  for (int i : {0, 1, 2, 3, 10}) EXPECT_EQ(in[i], out[i]);
   // Element card untouched, both points of a constraint card moved alike.
   auto f = fieldsOf(out[4]);
   double y1 = 50, x1 = 100, y2 = 150, x2 = 200;
@@ -78,4 +78,4 @@ TEST(Invariance, ListingReadBackPerJob) {
 }
 
 }  // namespace
-}  // namespace liro::testing
+}  // namespace liro::testing::invariance
