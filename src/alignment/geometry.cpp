@@ -1,12 +1,326 @@
-// PLACEHOLDER until the element geometry utilities are built.
+// Element geometry utilities of program 2101.
 #include "alignment/geometry.hpp"
+
+#include <cmath>
+
+#include "alignment/elements.hpp"
+#include "alignment/messages.hpp"
 
 namespace liro::alignment {
 
-void EFO(job::Run&, int, int, int) {}
-void FIXP(job::Run&, int, int) {}
-void KWE(job::Run&, double, int) {}
-void LINSKJ(job::Run&, double&, double&, double, double, double, double, double, double) {}
-void RADUT(job::Run&, int) {}
+namespace {
+
+using listing::Line;
+
+// SIGN(a, b) of the old arithmetic: |a| with the sign of b (+ for b = 0).
+double sign(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
+
+// Below this |cos| of the half central angle the tangents of a circle are
+// practically parallel (a semicircle): the end follows from the chord.
+constexpr double kParallelTangents = 1e-6;
+
+// Restores the current element when a routine that borrowed it returns.
+class CurrentElement {
+ public:
+  explicit CurrentElement(Storage& s) : s_(s), saved_(s.cur) {}
+  ~CurrentElement() { s_.cur = saved_; }
+  CurrentElement(const CurrentElement&) = delete;
+  CurrentElement& operator=(const CurrentElement&) = delete;
+
+ private:
+  Storage& s_;
+  int saved_;
+};
+
+bool rowInTable(int row) { return row >= 1 && row <= kRows; }
+
+// One row of the chaining.  forward: from the start point and direction;
+// else from the end point and direction.
+void chainRow(job::Run& run, int c, bool forward) {
+  Storage& s = run.alignment;
+  const double rBeg = s.R(c, col::kRBeg);
+  const double rEnd = s.R(c, col::kREnd);
+
+  if (rBeg == 0.0 && rEnd == 0.0) {  // line
+    const double len = s.R(c, col::kParam);
+    s.R(c, col::kCompLength) = len;
+    if (forward) {
+      const double t = s.R(c, col::kDirStart);
+      s.R(c, col::kDirEnd) = t;
+      s.R(c, col::kYEnd) = s.R(c, col::kYStart) + len * std::sin(t);
+      s.R(c, col::kXEnd) = s.R(c, col::kXStart) + len * std::cos(t);
+    } else {
+      const double t = s.R(c, col::kDirEnd);
+      s.R(c, col::kDirStart) = t;
+      s.R(c, col::kYStart) = s.R(c, col::kYEnd) - len * std::sin(t);
+      s.R(c, col::kXStart) = s.R(c, col::kXEnd) - len * std::cos(t);
+    }
+  } else if (rBeg == rEnd) {  // circle
+    const double len = s.R(c, col::kParam);
+    const double a = len / rBeg;
+    const double half = std::fabs(a) / 2.0;
+    const double t = std::fabs(rBeg) * std::sin(half) / std::cos(half);
+    const bool semicircle = std::fabs(std::cos(half)) < kParallelTangents;
+    // Chord of the arc: length 2|R| sin(|a|/2), direction halfway.
+    const double chord = 2.0 * std::fabs(rBeg) * std::sin(half);
+    s.R(c, col::kCompLength) = len;
+    s.R(c, 20) = a;
+    s.R(c, 19) = t;
+    if (forward) {
+      const double d1 = s.R(c, col::kDirStart);
+      const double d2 = d1 + a;
+      s.R(c, col::kTangentY) = s.R(c, col::kYStart) + t * std::sin(d1);
+      s.R(c, col::kTangentX) = s.R(c, col::kXStart) + t * std::cos(d1);
+      s.R(c, col::kDirEnd) = d2;
+      if (semicircle) {
+        s.R(c, col::kYEnd) = s.R(c, col::kYStart) + chord * std::sin(d1 + a / 2.0);
+        s.R(c, col::kXEnd) = s.R(c, col::kXStart) + chord * std::cos(d1 + a / 2.0);
+      } else {
+        s.R(c, col::kYEnd) = s.R(c, col::kTangentY) + t * std::sin(d2);
+        s.R(c, col::kXEnd) = s.R(c, col::kTangentX) + t * std::cos(d2);
+      }
+    } else {
+      const double d2 = s.R(c, col::kDirEnd);
+      const double d1 = d2 - a;
+      s.R(c, col::kTangentY) = s.R(c, col::kYEnd) - t * std::sin(d2);
+      s.R(c, col::kTangentX) = s.R(c, col::kXEnd) - t * std::cos(d2);
+      s.R(c, col::kDirStart) = d1;
+      if (semicircle) {
+        s.R(c, col::kYStart) = s.R(c, col::kYEnd) - chord * std::sin(d2 - a / 2.0);
+        s.R(c, col::kXStart) = s.R(c, col::kXEnd) - chord * std::cos(d2 - a / 2.0);
+      } else {
+        s.R(c, col::kYStart) = s.R(c, col::kTangentY) - t * std::sin(d1);
+        s.R(c, col::kXStart) = s.R(c, col::kTangentX) - t * std::cos(d1);
+      }
+    }
+    const double r = rBeg;
+    const double d1 = s.R(c, col::kDirStart);
+    s.R(c, col::kCentreY) = r * std::cos(d1) + s.R(c, col::kYStart);
+    s.R(c, col::kCentreX) = s.R(c, col::kXStart) - r * std::sin(d1);
+  } else {  // clothoid
+    KWE(run, rBeg, c);
+    const double x1 = s.R(c, 20), y1 = s.R(c, 19), l1 = s.R(c, 22), tau1 = s.R(c, 24);
+    KWE(run, rEnd, c);
+    const double x2 = s.R(c, 20), y2 = s.R(c, 19), l2 = s.R(c, 22), tau2 = s.R(c, 24);
+    // Tangent intersection in the clothoid's own frame.
+    double vy = y1, vx = x1;
+    LINSKJ(run, vy, vx, std::sin(tau1), std::cos(tau1), y2, x2, std::sin(tau2), std::cos(tau2));
+    const double sgn = (rBeg != 0.0) ? sign(1.0, rBeg) : sign(1.0, rEnd);
+    s.R(c, 22) = std::fabs(l1 - l2);
+    s.R(c, 24) = std::fabs(tau1 - tau2) * sgn;
+    s.R(c, 19) = std::hypot(vy - y1, vx - x1);
+    s.R(c, 20) = std::hypot(y2 - vy, x2 - vx);
+    s.R(c, col::kCentreY) = 0.0;
+    s.R(c, col::kCentreX) = 0.0;
+    s.R(c, col::kCompLength) = s.R(c, 22);
+    const double t1 = s.R(c, 19), t2 = s.R(c, 20), turn = s.R(c, 24);
+    if (forward) {
+      const double d1 = s.R(c, col::kDirStart);
+      s.R(c, col::kTangentY) = s.R(c, col::kYStart) + t1 * std::sin(d1);
+      s.R(c, col::kTangentX) = s.R(c, col::kXStart) + t1 * std::cos(d1);
+      const double d2 = d1 + turn;
+      s.R(c, col::kDirEnd) = d2;
+      s.R(c, col::kYEnd) = s.R(c, col::kTangentY) + t2 * std::sin(d2);
+      s.R(c, col::kXEnd) = s.R(c, col::kTangentX) + t2 * std::cos(d2);
+    } else {
+      const double d2 = s.R(c, col::kDirEnd);
+      s.R(c, col::kTangentY) = s.R(c, col::kYEnd) - t2 * std::sin(d2);
+      s.R(c, col::kTangentX) = s.R(c, col::kXEnd) - t2 * std::cos(d2);
+      const double d1 = d2 - turn;
+      s.R(c, col::kDirStart) = d1;
+      s.R(c, col::kYStart) = s.R(c, col::kTangentY) - t1 * std::sin(d1);
+      s.R(c, col::kXStart) = s.R(c, col::kTangentX) - t1 * std::cos(d1);
+    }
+  }
+
+  // Hand-over to the neighbour in the direction of travel.
+  if (forward) {
+    if (rowInTable(c + 1)) {
+      s.R(c + 1, col::kYStart) = s.R(c, col::kYEnd);
+      s.R(c + 1, col::kXStart) = s.R(c, col::kXEnd);
+      s.R(c + 1, col::kDirStart) = s.R(c, col::kDirEnd);
+    }
+  } else if (rowInTable(c - 1)) {
+    s.R(c - 1, col::kYEnd) = s.R(c, col::kYStart);
+    s.R(c - 1, col::kXEnd) = s.R(c, col::kXStart);
+    s.R(c - 1, col::kDirEnd) = s.R(c, col::kDirStart);
+  }
+}
+
+}  // namespace
+
+void EFO(job::Run& run, int a, int b, int d) {
+  Storage& s = run.alignment;
+  if (s.tracing()) {
+    run.listing.empty();
+    run.listing.put(Line().t(" *** EFO ").i(a, 10).i(b, 10).i(d, 10));
+  }
+  if (b == a - d) return;
+  CurrentElement keep(s);
+  const bool forward = d >= 0;
+  const int step = forward ? 1 : -1;
+  // The rows a, a+step, ..., b that lie in the table; none when b is behind a.
+  int first = a, last = b;
+  if (forward) {
+    if (first < 1) first = 1;
+    if (last > kRows) last = kRows;
+  } else {
+    if (first > kRows) first = kRows;
+    if (last < 1) last = 1;
+  }
+  const int trips = (last - first + step) / step;
+  for (int k = 0, c = first; k < trips; ++k, c += step) {
+    s.cur = c;
+    chainRow(run, c, forward);
+  }
+  if (s.tracing()) {
+    for (int k = 0, c = first; k < trips; ++k, c += step) RADUT(run, c);
+  }
+}
+
+void FIXP(job::Run& run, int e, int k) {
+  Storage& s = run.alignment;
+  if (s.tracing()) {
+    run.listing.empty();
+    run.listing.put(Line().t(" ***FIXP").i(e, 8).i(k, 8));
+  }
+  if (!rowInTable(e)) return;
+
+  const double length = s.R(e, 22);
+  if (s.R(e, col::kLBeg) == 0.0) {
+    s.R(e, col::kLBeg) = length - s.R(e, col::kLEnd);
+  } else {
+    s.R(e, col::kLEnd) = length - s.R(e, col::kLBeg);
+  }
+  const double at = s.R(e, col::kLBeg);
+  if (k == 0 && !(at > 0.0 && at < length)) FEILEL(run, 1, s.R(e, col::kElNr), at, length);
+
+  // Side offset, linear between S-BEG. and S-SLUTT over the length.
+  const double sBeg = s.R(e, col::kSBeg), sEnd = s.R(e, col::kSEnd);
+  const double off = (length == 0.0) ? sBeg : sBeg + (sEnd - sBeg) / length * at;
+  if (std::fabs(off) >= 99.0) {
+    CurrentElement keep(s);
+    s.cur = e;
+    FEILEL(run, 2, off);
+  }
+  const double w = (sBeg != sEnd && length != 0.0) ? std::atan2(sEnd - sBeg, length) : 0.0;
+
+  const double rBeg = s.R(e, col::kRBeg), rEnd = s.R(e, col::kREnd);
+  if (rBeg == 0.0 && rEnd == 0.0) {  // line
+    const double p = s.R(e, 19);
+    s.R(e, 22) = w + p;
+    s.R(e, 23) = s.R(e, col::kYStart) + at * std::sin(p);
+    s.R(e, 24) = s.R(e, col::kXStart) + at * std::cos(p);
+    s.R(e, 19) = s.R(e, 23) + off * std::cos(p);
+    s.R(e, 20) = s.R(e, 24) - off * std::sin(p);
+  } else if (rBeg == rEnd) {  // circle
+    const double r = rBeg;
+    const double cy = s.R(e, col::kCentreY), cx = s.R(e, col::kCentreX);
+    const double th = std::atan2(s.R(e, col::kYStart) - cy, s.R(e, col::kXStart) - cx) + at / r;
+    s.R(e, 23) = cy + std::fabs(r) * std::sin(th);
+    s.R(e, 24) = cx + std::fabs(r) * std::cos(th);
+    s.R(e, 19) = cy + std::fabs(r - off) * std::sin(th);
+    s.R(e, 20) = cx + std::fabs(r - off) * std::cos(th);
+    s.R(e, 22) = sign(1.570796327, r) + th + w;
+  } else {  // clothoid, placed from its origin (columns 15, 16) and direction there (24)
+    const double a2 = s.R(e, col::kParam) * s.R(e, col::kParam);
+    double lo = 0.0, g = 1.0, sense = 1.0;
+    if (rBeg == 0.0) {
+      lo = at;
+      g = sign(1.0, rEnd);
+      sense = 1.0;
+    } else if (rEnd == 0.0) {
+      lo = s.R(e, col::kLEnd);
+      g = sign(1.0, rBeg);
+      sense = -1.0;
+    } else if (std::fabs(rEnd) > std::fabs(rBeg)) {
+      lo = a2 / std::fabs(rEnd) + s.R(e, col::kLEnd);
+      g = sign(1.0, rBeg);
+      sense = -1.0;
+    } else {
+      lo = a2 / std::fabs(rBeg) + at;
+      g = sign(1.0, rEnd);
+      sense = 1.0;
+    }
+    // At the origin itself the radius is infinite.
+    const double rho = (lo == 0.0) ? kInfiniteRadius : a2 / lo;
+    const double b = s.R(e, 24);
+    s.R(100, 23) = rho * g;
+    s.R(100, 22) = b;
+    KWE(run, rho, e);
+    const double x = s.R(e, 20), y = s.R(e, 19), tau = s.R(e, 24);
+    const double dir = b + tau * sense * g;
+    s.R(e, 23) = s.R(e, col::kCentreY) + sense * x * std::sin(b) + g * y * std::cos(b);
+    s.R(e, 24) = s.R(e, col::kCentreX) + sense * x * std::cos(b) - g * y * std::sin(b);
+    s.R(e, 19) = s.R(e, 23) + off * std::cos(dir);
+    s.R(e, 20) = s.R(e, 24) - off * std::sin(dir);
+    s.R(e, 22) = w + dir;
+  }
+  if (s.tracing()) RADUT(run, e);
+}
+
+void KWE(job::Run& run, double r, int e) {
+  Storage& s = run.alignment;
+  if (s.tracing()) {
+    run.listing.empty();
+    run.listing.put(Line().t(" ***KWE").f(r, 15, 5).i(e, 8).i(s.cur, 8));
+  }
+  if (!rowInTable(e)) return;
+  CurrentElement keep(s);
+  s.cur = e;
+  const double a = s.R(e, col::kParam);
+  if (r == 0.0 || a == 0.0) {
+    s.R(e, 19) = 0.0;
+    s.R(e, 20) = 0.0;
+    s.R(e, 22) = 0.0;
+    s.R(e, 24) = 0.0;
+    return;
+  }
+  const double tau = a * a / (2.0 * r * r);
+  s.R(e, 24) = tau;
+  s.R(e, 22) = a * a / r;
+  // Seven terms each of the Fresnel series in tau:
+  //   S1 = sum (-1)^(k-1) tau^(2k-2) / ((4k-3) (2k-2)!)
+  //   S2 = sum (-1)^(k-1) tau^(2k-1) / ((4k-1) (2k-1)!)
+  double s1 = 0.0, s2 = 0.0;
+  double power = 1.0;      // tau^(n), n = 2k-2 then 2k-1
+  double factorial = 1.0;  // n!
+  double alternate = 1.0;
+  for (int k = 1; k <= 7; ++k) {
+    const int n = 2 * k - 2;
+    if (n > 0) {
+      power *= tau;
+      factorial *= n;
+    }
+    s1 += alternate * power / ((4.0 * k - 3.0) * factorial);
+    power *= tau;
+    factorial *= n + 1;
+    s2 += alternate * power / ((4.0 * k - 1.0) * factorial);
+    alternate = -alternate;
+  }
+  const double l = a * std::sqrt(2.0 * tau);
+  s.R(e, 20) = l * s1;
+  s.R(e, 19) = l * s2;
+}
+
+void LINSKJ(job::Run&, double& y1, double& x1, double dy1, double dx1, double y2, double x2, double dy2,
+            double dx2) {
+  const double ya = y1, xa = x1;
+  const double k1 = (dx1 == 0.0) ? 100000000.0 : dy1 / dx1;
+  const double k2 = (dx2 == 0.0) ? 100000000.0 : dy2 / dx2;
+  const double x = (std::fabs(k1 - k2) < 1e-6) ? x2 : x2 + ((y2 - ya) - (x2 - xa) * k1) / (k1 - k2);
+  const double y = (std::fabs(k2) > std::fabs(k1)) ? ya + k1 * (x - xa) : y2 + k2 * (x - x2);
+  y1 = y;
+  x1 = x;
+}
+
+void RADUT(job::Run& run, int e) {
+  const Storage& s = run.alignment;
+  for (int first = 1; first <= kCols; first += 8) {
+    Line line;
+    for (int c = first; c < first + 8; ++c) line.f(s.R(e, c), 14, 3);
+    run.listing.put(line);
+  }
+}
 
 }  // namespace liro::alignment
