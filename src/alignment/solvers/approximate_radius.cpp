@@ -139,6 +139,8 @@ void MET5(job::Run& run, int f, int g, int k) {
   auto& s = run.alignment;
   trace3(run, " *** MET5", f, g, k);
   s.status = 0;
+  s.savedBefore = 0;
+  s.savedAfter = 0;
 
   RowSnapshot saved;
   for (int r : {f, f + 1, g, g + 1}) saved.save(s, r);
@@ -246,6 +248,8 @@ void MET6(job::Run& run, int& a1, int a2, int d) {
   auto& s = run.alignment;
   trace3(run, " *** MET6", a1, a2, d);
   s.status = 0;
+  s.savedBefore = 0;
+  s.savedAfter = 0;
   // D = 0 is taken as backward, as the one-sided method takes it.
   const bool forward = d > 0;
   const int dd = forward ? 1 : -1;

@@ -1,6 +1,7 @@
 // The clothoid-parameter method and direct placement.
 #include "alignment/solvers/clothoid_parameter.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "alignment/elements.hpp"
@@ -28,21 +29,37 @@ void trace3(job::Run& run, const char* name, int a, int b, int c) {
   run.listing.put(Line().t(name).i(a, 8).i(b, 8).i(c, 8));
 }
 
-double signOf(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
 // sign(x) * sqrt(|x|)
 double ssqrt(double x) { return x < 0.0 ? -std::sqrt(-x) : std::sqrt(x); }
 
-// Offset slope of an element's reference line: atan2(S-SLUTT - S-BEG., length).
+// Offset slope of an element's reference line: atan2(S-SLUTT - S-BEG.,
+// length); 0 for equal offsets or without a real length.
 double offsetSlope(const Storage& s, int e) {
   const double ds = s.R(e, col::kSEnd) - s.R(e, col::kSBeg);
-  if (ds == 0.0) return 0.0;
-  return std::atan2(ds, s.R(e, col::kLengthCopy));
+  const double len = s.R(e, col::kLengthCopy);
+  if (ds == 0.0 || len == 0.0 || len == kCentreOnlyLength) return 0.0;
+  return std::atan2(ds, len);
 }
 
 // Direction from a circle's centre to a point.
 double bearingFromCentre(const Storage& s, int e, double y, double x) {
   return std::atan2(y - s.R(e, col::kCentreY), x - s.R(e, col::kCentreX));
+}
+
+// Chains rows a..b in direction d without handing the chain's end on to the
+// fixed element beyond it, whose own point and direction the method still
+// needs.
+void chainInside(job::Run& run, int a, int b, int d) {
+  auto& s = run.alignment;
+  const int beyond = b + d;
+  const int y = d > 0 ? col::kYStart : col::kYEnd;
+  const int dir = d > 0 ? col::kDirStart : col::kDirEnd;
+  const double keepY = s.R(beyond, y), keepX = s.R(beyond, y + 1), keepDir = s.R(beyond, dir);
+  EFO(run, a, b, d);
+  s.R(beyond, y) = keepY;
+  s.R(beyond, y + 1) = keepX;
+  s.R(beyond, dir) = keepDir;
 }
 
 // GKK runs its chain backwards when the element before the gap is a circle
@@ -52,7 +69,7 @@ bool gkkRunsBackward(const Storage& s, int e1, int e2) { return isCircle(s, e1) 
 // Arc on circle e from the point (y0, x0) forward to (y1, x1).
 double arcBetween(const Storage& s, int e, double y0, double x0, double y1, double x1) {
   const double r = s.R(e, col::kRBeg);
-  const double w = VINKNORM((bearingFromCentre(s, e, y1, x1) - bearingFromCentre(s, e, y0, x0)) * signOf(r));
+  const double w = VINKNORM((bearingFromCentre(s, e, y1, x1) - bearingFromCentre(s, e, y0, x0)) * sgn(r));
   return std::fabs(r) * w;
 }
 
@@ -151,7 +168,7 @@ bool fixCombination(job::Run& run, int e1, int e2, bool firstSide, const ChainEn
     if (s.status == kNoSolution) return false;
     FIXP(run, e1, 1);
     LAG(run, e1, chain.first);
-    EFO(run, chain.first, chain.last, 1);
+    chainInside(run, chain.first, chain.last, 1);
     return fixOtherSide(run, e2, true, chain);
   }
   const double check = placeAfterGap(s, e2, s.R(96, 23));
@@ -161,7 +178,7 @@ bool fixCombination(job::Run& run, int e1, int e2, bool firstSide, const ChainEn
   if (s.status == kNoSolution) return false;
   FIXP(run, e2, 1);
   LAG(run, e2, chain.last);
-  EFO(run, chain.last, chain.first, -1);
+  chainInside(run, chain.last, chain.first, -1);
   return fixOtherSide(run, e1, false, chain);
 }
 
@@ -176,7 +193,7 @@ void noClothoid(job::Run& run, int k, double value) {
 
 TurnTerms clothoidTurnTerms(double rStart, double rEnd) {
   TurnTerms t;
-  t.s = signOf(isStraightRadius(rStart) ? rEnd : rStart);
+  t.s = sgn(isStraightRadius(rStart) ? rEnd : rStart);
   if (isStraightRadius(rStart)) {
     t.r1 = rEnd;
     t.r2 = 1.0;
@@ -286,7 +303,7 @@ void GEGE(job::Run& run, int k, const ChainEnds& chain) {
   s.R(chain.first, col::kYStart) = s.R(95, 22);
   s.R(chain.first, col::kXStart) = s.R(95, 23);
   s.R(chain.first, col::kDirStart) = s.R(95, 24);
-  EFO(run, chain.first, chain.last, 1);
+  chainInside(run, chain.first, chain.last, 1);
   const double delta = VINKNORM(s.R(96, 24) - s.R(chain.last, col::kDirEnd));
 
   const TurnTerms t1 = clothoidTurnTerms(s.R(k, col::kRBeg), s.R(k, col::kREnd));
@@ -301,7 +318,7 @@ void GEGE(job::Run& run, int k, const ChainEnds& chain) {
   s.R(k, col::kParam) = a1;
   if (pair) s.R(k + 1, col::kParam) = a2;
 
-  EFO(run, chain.first, chain.last, 1);
+  chainInside(run, chain.first, chain.last, 1);
   // Where the chain, moved along the first line, meets the second line.
   const double t = s.R(95, 24);
   const double yq = s.R(chain.last, col::kYEnd), xq = s.R(chain.last, col::kXEnd);
@@ -359,9 +376,9 @@ void GKK(job::Run& run, int e1in, int e2in, int k, const ChainEnds& chain) {
   for (int n = 1; n <= kMaxTrials; ++n) {
     run.tick();
     if (backward) {
-      EFO(run, chain.last, chain.first, -1);
+      chainInside(run, chain.last, chain.first, -1);
     } else {
-      EFO(run, chain.first, chain.last, 1);
+      chainInside(run, chain.first, chain.last, 1);
     }
     const double ye = backward ? s.R(chain.first, col::kYStart) : s.R(chain.last, col::kYEnd);
     const double xe = backward ? s.R(chain.first, col::kXStart) : s.R(chain.last, col::kXEnd);
@@ -424,7 +441,7 @@ void GKK(job::Run& run, int e1in, int e2in, int k, const ChainEnds& chain) {
     const double w = VINKNORM((std::atan2(s.R(e2, col::kCentreY) - s.R(e1, col::kCentreY),
                                           s.R(e2, col::kCentreX) - s.R(e1, col::kCentreX)) -
                                std::atan2(yc - s.R(e1, col::kCentreY), xc - s.R(e1, col::kCentreX))) *
-                              signOf(s.R(e1, col::kRBeg)));
+                              sgn(s.R(e1, col::kRBeg)));
     s.R(96, 22) = std::fabs(s.R(e1, col::kRBeg)) * w;
   }
 }
@@ -435,6 +452,8 @@ void MET3(job::Run& run, int f, int g, int k) {
   auto& s = run.alignment;
   trace3(run, " ***MET3", f, g, k);
   s.status = 0;
+  s.savedBefore = 0;
+  s.savedAfter = 0;
 
   int a1 = 0, b1 = 0, a2 = 0, b2 = 0;
   EIN(run, f, 1, a1, b1);
@@ -453,8 +472,16 @@ void MET3(job::Run& run, int f, int g, int k) {
     return;
   }
 
+  // Every combination starts from the table as it is now.
   RowSnapshot before;
-  for (int r = f; r <= g + 1; ++r) before.save(s, r);
+  for (int r = 1; r <= std::min(s.n, kMaxElements); ++r) before.save(s, r);
+  for (int r = 94; r <= 99; ++r) before.save(s, r);
+  const int savedBefore = s.savedBefore, savedAfter = s.savedAfter;
+  const auto restore = [&] {
+    before.restore(s);
+    s.savedBefore = savedBefore;
+    s.savedAfter = savedAfter;
+  };
 
   struct Combination {
     int e1, e2, product;
@@ -462,7 +489,7 @@ void MET3(job::Run& run, int f, int g, int k) {
   const Combination combinations[4] = {
       {f + 1, g, a2 * b1}, {f, g, a2 * a1}, {f + 1, g + 1, b2 * b1}, {f, g + 1, b2 * a1}};
   for (const auto& comb : combinations) {
-    before.restore(s);
+    restore();
     s.status = 0;
     const ChainEnds chain = ends;
     int select = comb.product + 1;
@@ -505,7 +532,7 @@ void MET3(job::Run& run, int f, int g, int k) {
       return;
     }
   }
-  before.restore(s);
+  restore();
   FEILEL(run, 8, s.R(f, col::kElNr), s.R(g, col::kElNr));
   s.status = kNoSolution;
 }
@@ -516,6 +543,9 @@ void MET4(job::Run& run, int a1, int a2, int d) {
   auto& s = run.alignment;
   trace3(run, " ***MET4", a1, a2, d);
   s.status = 0;
+  // No lengths are saved for write-back here: none of an earlier method's.
+  s.savedBefore = 0;
+  s.savedAfter = 0;
   d = d >= 0 ? 1 : -1;
   int f = d > 0 ? a1 : a2;
   const int k = d > 0 ? a2 : a1;

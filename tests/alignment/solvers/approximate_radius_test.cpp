@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "alignment/solvers/solver_rows.hpp"
+#include "support/independent_geometry.hpp"
+#include "support/run_deck.hpp"
+
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -254,6 +258,75 @@ TEST(OneSidedRadiusSeries, AtMostThirtyFiveTrials) {
   });
   EXPECT_EQ(s.end, TrialStep::kFailed);
   EXPECT_LE(s.radii.size(), 36u);
+}
+
+// ---------------------------------------------------------------------------
+// MET5 around the gap method: a circle of approximate radius between two
+// lines meeting at an angle of 0.8 rad.  The circle sought (radius 150) is
+// built first; its midpoint is the circle's own point.
+
+struct TwoLines {
+  static constexpr double kRadius = 150.0, kTurn = 0.8;
+  liro::testing::Pose tp1, mid, centre;
+  void put(Storage& s, double r0, double arcTarget) {
+    using namespace liro::testing;
+    const double tangent = kRadius * std::tan(kTurn / 2);
+    tp1 = alongLine({0.0, 0.0, 0.0}, 250.0 - tangent);
+    mid = alongArc(tp1, kRadius, kRadius * kTurn / 2);
+    centreAt(tp1, kRadius, centre.y, centre.x);
+    const Pose i{0.0, 250.0, kTurn};
+    const Pose g0 = alongLine(i, 50.0);
+    s.n = 3;
+    putFixedLine(s, 1, 0.0, 0.0, 0.0, 200.0);
+    putOpen(s, 2, r0);
+    s.R(2, 3) = kMarker011;
+    s.R(2, 4) = arcTarget;
+    s.R(2, 5) = mid.y;
+    s.R(2, 6) = mid.x;
+    s.R(2, 9) = -1.0;
+    putFixedLine(s, 3, g0.y, g0.x, g0.dir, 200.0);
+  }
+};
+
+TEST(MET5, CircleOfApproximateRadiusThroughItsPointOrWithItsArcLength) {
+  struct Case {
+    const char* what;
+    double r0, arcTarget;
+  };
+  const Case cases[] = {
+      {"point, radius too small", 135.0, 0.0},
+      {"point, radius too large", 170.0, 0.0},
+      {"arc length", 140.0, TwoLines::kRadius * TwoLines::kTurn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    liro::testing::TestRun t;
+    auto& s = t.run.alignment;
+    TwoLines tl;
+    tl.put(s, c.r0, c.arcTarget);
+    MET5(t.run, 1, 3, 2);
+    ASSERT_EQ(s.status, 0) << t.listingUtf8();
+    EXPECT_NEAR(s.R(2, 2), TwoLines::kRadius, 0.01);
+    EXPECT_EQ(s.R(2, 3), s.R(2, 2));
+    EXPECT_NEAR(s.R(2, 15), tl.centre.y, 0.01);
+    EXPECT_NEAR(s.R(2, 16), tl.centre.x, 0.01);
+    if (c.arcTarget == 0.0) {
+      EXPECT_NEAR(std::hypot(tl.mid.y - s.R(2, 15), tl.mid.x - s.R(2, 16)), s.R(2, 2), 0.001);
+    } else {
+      EXPECT_NEAR(s.R(2, 21), c.arcTarget, 0.001);
+    }
+    EXPECT_NE(t.listingUtf8().find("FEIL- OG KONTROLLUTSKR. GJ. IKKE EL BARE DELVIS"), std::string::npos);
+  }
+}
+
+TEST(MET5, NoCircleAtAnyRadiusEndsWithMessage16) {
+  liro::testing::TestRun t;
+  auto& s = t.run.alignment;
+  TwoLines tl;
+  tl.put(s, 0.0, 0.0);  // a straight line cannot join two lines
+  MET5(t.run, 1, 3, 2);
+  EXPECT_EQ(s.status, kNoSolution);
+  EXPECT_NE(t.listingUtf8().find("NØYAKTIGHETEN IKKE TILSTREKKELIG FOR CA-RADIUS"), std::string::npos);
 }
 
 }  // namespace
