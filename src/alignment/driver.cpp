@@ -85,18 +85,14 @@ void traceDispatch(job::Run& run, const Walk& w) {
                       .t(" KZ2= ").i(w.c9, 4));
 }
 
-// The solution methods.  Each leaves kNoSolution in the status word when it
-// found no solution; the methods not built yet answer so always, which sends
-// the driver down its ABORT path.  This table is where the methods come in.
-void dispatch(job::Run& run, Walk& w) {
+// The arguments of each method: (F, L, K) for the forward methods, (F', L, D)
+// for the one-sided ones.
+void dispatch(job::Run& run, const MethodCall& methods, Walk& w) {
   switch (w.method) {
-    case 2: solvers::MET2(run, w.fp, w.l, w.d); break;
-    case 3: solvers::MET3(run, w.f, w.l, w.k); break;
-    case 4: solvers::MET4(run, w.fp, w.l, w.d); break;
-    case 5:
-    case 6: solvers::MET5(run, w.f, w.l, w.k); break;
-    case 7: solvers::MET6(run, w.fp, w.l, w.d); break;
-    default: solvers::MET1(run, w.f, w.l, w.k); break;
+    case 2:
+    case 4:
+    case 7: methods(run, w.method, w.fp, w.l, w.d); break;
+    default: methods(run, w.method, w.f, w.l, w.k); break;
   }
 }
 
@@ -109,6 +105,23 @@ int backwardMethod(const Storage& s, int g) {
 
 }  // namespace
 
+// The solution methods.  Each leaves kNoSolution in the status word when it
+// found no solution; a method not built yet answers so always, which sends
+// the driver down its ABORT path.  This table is where the methods come in.
+MethodCall standardMethods() {
+  return [](job::Run& run, int method, int& e1, int e2, int e3) {
+    switch (method) {
+      case 2: solvers::MET2(run, e1, e2, e3); break;
+      case 3: solvers::MET3(run, e1, e2, e3); break;
+      case 4: solvers::MET4(run, e1, e2, e3); break;
+      case 5:
+      case 6: solvers::MET5(run, e1, e2, e3); break;
+      case 7: solvers::MET6(run, e1, e2, e3); break;
+      default: solvers::MET1(run, e1, e2, e3); break;
+    }
+  };
+}
+
 void HPHP(job::Run& run) {
   Storage& s = run.alignment;
   // Start of the job.
@@ -117,7 +130,6 @@ void HPHP(job::Run& run) {
     s.e0 = 0.0;
     s.cur = 100;
   }
-  Walk w;
   s.controlHeadingPrinted = false;
   LES2(run);
   NSEG(run);
@@ -138,7 +150,13 @@ void HPHP(job::Run& run) {
   TIN(run, y0, x0);
   s.fullCount = 100;
   if (s.printSwitch <= kTraceSwitch) traceStart(run, y0, x0);
+  solveAlignment(run, y0, x0, standardMethods());
+}
 
+void solveAlignment(job::Run& run, double y0, double x0, const MethodCall& methods) {
+  Storage& s = run.alignment;
+  const int n = std::min(s.n, kMaxElements);
+  Walk w;
   if (n < 1) {
     // Nothing to compute and nothing to list.
     STAT(run, y0, x0);
@@ -348,7 +366,7 @@ void HPHP(job::Run& run) {
           break;
         }
         s.status = 0;
-        dispatch(run, w);
+        dispatch(run, methods, w);
         if (s.tracing()) traceDispatch(run, w);
         if (s.status == kNoSolution) {
           step = Step::Abort;
@@ -373,7 +391,7 @@ void HPHP(job::Run& run) {
       case Step::Next:
         w.l = std::max(w.l, 1);
         while (w.l <= n && s.R(w.l, col::kCompLength) != 0.0) ++w.l;
-        w.f = w.l - 1;
+        w.f = std::max(w.l - 1, 1);
         step = Step::Forward;
         break;
       case Step::Abort: {

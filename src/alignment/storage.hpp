@@ -136,6 +136,10 @@ struct Storage {
   double prNr = 0.0;            // PR.NR.
   bool controlHeadingPrinted = false;  // control and error listing heading printed in this job
   bool card1Read = false;              // a card 1 has been read in this job
+  // Set by the input reader: false when the job's deck is not to be computed
+  // (third title card wrong, no card 1, or the deck cut short by the next
+  // job's program card); its messages have been printed.
+  bool deckUsable = false;
   // Element number from which the driver last continued after a break (0.0
   // none); kept from one 2101 job to the next, cleared after another program.
   double e0 = 0.0;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "alignment/solvers/common.hpp"
+#include "alignment/solvers/line_circle.hpp"
 #include "alignment/solvers/solver_rows.hpp"
 #include "support/run_deck.hpp"
 
@@ -298,5 +299,174 @@ TEST(LAG, HandsTheFixedPointToTheNeighbour) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// MET1 on three rows: fixed element 1, K = 2, fixed element 3.
+
+namespace met1 {
+
+using testing::Pose;
+
+struct Gap {
+  const char* name;
+  double r1;        // element 1: 0 a line, else a circle
+  double rk;        // K: 0 a line, else a circle
+  double r3;        // element 3
+  double y3, x3, t3;  // start pose of element 3
+};
+
+void fill(Storage& s, const Gap& g) {
+  s.n = 3;
+  if (g.r1 == 0.0) putFixedLine(s, 1, 0.0, 0.0, 0.0, 600.0);
+  else putFixedCircle(s, 1, 0.0, 0.0, 0.0, g.r1, 200.0);
+  if (g.r3 == 0.0) putFixedLine(s, 3, g.y3, g.x3, g.t3, 600.0);
+  else putFixedCircle(s, 3, g.y3, g.x3, g.t3, g.r3, 300.0);
+  putOpen(s, 2, g.rk);
+  s.R(2, 9) = 1.0;  // code-1 marker
+}
+
+double wrap(double a) { return angleDiff(a); }
+
+// Every row follows from its start by its own shape and length, the joints
+// meet and the direction runs on.
+void expectChain(const Storage& s) {
+  for (int e = 1; e <= 3; ++e) {
+    SCOPED_TRACE(e);
+    const Pose start{s.R(e, 5), s.R(e, 6), s.R(e, 17)};
+    const double len = s.R(e, 21), r = s.R(e, 2);
+    const Pose end = r == 0.0 ? testing::alongLine(start, len) : testing::alongArc(start, r, len);
+    EXPECT_NEAR(end.y, s.R(e, 9), 1e-6);
+    EXPECT_NEAR(end.x, s.R(e, 10), 1e-6);
+    EXPECT_NEAR(wrap(end.dir - s.R(e, 18)), 0.0, 1e-9);
+    EXPECT_GT(len, 0.0);
+    if (e < 3) {
+      EXPECT_NEAR(s.R(e, 9), s.R(e + 1, 5), 1e-6);
+      EXPECT_NEAR(s.R(e, 10), s.R(e + 1, 6), 1e-6);
+      EXPECT_NEAR(wrap(s.R(e, 18) - s.R(e + 1, 17)), 0.0, 1e-9);
+    }
+    if (r != 0.0) {
+      EXPECT_NEAR(std::hypot(s.R(e, 5) - s.R(e, 15), s.R(e, 6) - s.R(e, 16)), std::fabs(r), 1e-6);
+    }
+  }
+}
+
+void snapshotRows(const Storage& s, double rows[4][25], int m[4]) {
+  for (int e = 1; e <= 3; ++e) {
+    for (int c = 1; c <= 24; ++c) rows[e][c] = s.R(e, c);
+    m[e] = s.M(e);
+  }
+}
+
+const Gap kGaps[] = {
+    {"line, circle, line", 0.0, 300.0, 0.0, 100.0, 900.0, 0.9},
+    {"line, circle, circle", 0.0, 150.0, 400.0, 100.0, 900.0, 0.9},
+    {"circle, line, circle", 300.0, 0.0, -250.0, 300.0, 1500.0, 0.3},
+    {"circle, circle, circle", 300.0, -200.0, 250.0, 700.0, 600.0, 2.0},
+};
+
+TEST(MET1, ClosesTheGapWithEveryPairOfLinesAndCircles) {
+  for (const auto& g : kGaps) {
+    SCOPED_TRACE(g.name);
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    fill(s, g);
+    MET1(tr.run, 1, 3, 2);
+    ASSERT_EQ(s.status, 0) << tr.listingUtf8();
+    expectChain(s);
+    EXPECT_EQ(s.R(2, 22), s.R(2, 21));
+    if (g.rk != 0.0) {
+      // The tangent intersection point of K: on both end tangents.
+      const Pose a{s.R(2, 5), s.R(2, 6), s.R(2, 17)}, b{s.R(2, 9), s.R(2, 10), s.R(2, 18)};
+      EXPECT_NEAR(testing::rightDistanceOf(s.R(2, 13), s.R(2, 14), a), 0.0, 1e-4);
+      EXPECT_NEAR(testing::rightDistanceOf(s.R(2, 13), s.R(2, 14), b), 0.0, 1e-4);
+    }
+  }
+}
+
+TEST(MET1, TracingAddsLinesAndChangesNothing) {
+  for (const auto& g : kGaps) {
+    SCOPED_TRACE(g.name);
+    double plain[4][25], traced[4][25];
+    int mPlain[4], mTraced[4];
+    int status[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      testing::TestRun tr;
+      Storage& s = tr.run.alignment;
+      fill(s, g);
+      s.printSwitch = pass == 0 ? 0.0 : -1.0;
+      MET1(tr.run, 1, 3, 2);
+      status[pass] = s.status;
+      snapshotRows(s, pass == 0 ? plain : traced, pass == 0 ? mPlain : mTraced);
+      if (pass == 1) EXPECT_NE(tr.listingUtf8().find(" *** MET1       1       3       2"), std::string::npos);
+    }
+    EXPECT_EQ(status[0], status[1]);
+    for (int e = 1; e <= 3; ++e) {
+      EXPECT_EQ(mPlain[e], mTraced[e]);
+      for (int c = 1; c <= 24; ++c) EXPECT_EQ(plain[e][c], traced[e][c]) << "R(" << e << "," << c << ")";
+    }
+  }
+  // A refused connection is refused with the trace on as well.
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  fill(s, {"line between lines", 0.0, 0.0, 0.0, 100.0, 900.0, 0.9});
+  s.printSwitch = -1.0;
+  MET1(tr.run, 1, 3, 2);
+  EXPECT_EQ(s.status, kNoSolution);
+}
+
+TEST(MET1, StraightLineBetweenTwoLinesIsNoConnection) {
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  fill(s, {"line between lines", 0.0, 0.0, 0.0, 100.0, 900.0, 0.9});
+  MET1(tr.run, 1, 3, 2);
+  EXPECT_EQ(s.status, kNoSolution);
+  const std::string lst = tr.listingUtf8();
+  EXPECT_NE(lst.find(" EL    2. MELLOM RETTLINJER MÅ IKKE RETTLINJE VÆRE MELLOMELEMENT"), std::string::npos) << lst;
+  EXPECT_NE(lst.find(" INGEN FORBINDELSE MELLOM ELEMENTENE    1. -    3."), std::string::npos) << lst;
+}
+
+TEST(MET1, GivenPointChoosesAndABackwardArcRetriesFromTheTableAsItWas) {
+  // Line, circle K of 150, circle of 400: the two centres of K.  A given
+  // point on the circle about the first gives an arc of K running backwards;
+  // the retry must end exactly where a run aimed at the second one ends.
+  const Gap g = kGaps[1];
+  double centres[2][2];
+  {
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    fill(s, g);
+    for (int pass = 0; pass < 2; ++pass) {
+      s.status = pass == 0 ? 0 : kOtherSolution;
+      GRKR(tr.run, 1, 3, 2);
+      centres[pass][0] = candidateY(s, kCandidateRowB);
+      centres[pass][1] = candidateX(s, kCandidateRowB);
+    }
+  }
+  double rows[2][4][25];
+  int m[2][4];
+  std::string listing[2];
+  for (int pick = 0; pick < 2; ++pick) {
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    fill(s, g);
+    s.R(2, 5) = centres[pick][0] + g.rk;  // a point of the circle of K about that centre
+    s.R(2, 6) = centres[pick][1];
+    MET1(tr.run, 1, 3, 2);
+    ASSERT_EQ(s.status, 0);
+    expectChain(s);
+    snapshotRows(s, rows[pick], m[pick]);
+    listing[pick] = tr.listingUtf8();
+  }
+  const int retried = listing[0].find("FEIL- OG KONTROLLUTSKR.") != std::string::npos ? 0 : 1;
+  ASSERT_NE(listing[retried].find(" EL    1. -    3. FEIL- OG KONTROLLUTSKR. GJ. IKKE EL BARE DELVIS"),
+            std::string::npos);
+  EXPECT_NE(listing[retried].find(" ELEMENT    2. OVERLAPPING"), std::string::npos);
+  EXPECT_EQ(listing[1 - retried].find("FEIL- OG"), std::string::npos);
+  for (int e = 1; e <= 3; ++e) {
+    EXPECT_EQ(m[0][e], m[1][e]);
+    for (int c = 1; c <= 24; ++c) EXPECT_EQ(rows[0][e][c], rows[1][e][c]) << "R(" << e << "," << c << ")";
+  }
+}
+
+}  // namespace met1
 }  // namespace
 }  // namespace liro::alignment::solvers

@@ -175,16 +175,7 @@ struct GrgrCase {
   double t1, t2, r;
 };
 
-// The line intersection of the geometry utilities is used by GRGR.
-bool lineIntersectionAvailable() {
-  testing::TestRun tr;
-  double y = 0.0, x = 0.0;
-  LINSKJ(tr.run, y, x, 0.0, 1.0, 5.0, 0.0, 1.0, 0.0);
-  return std::fabs(y - 5.0) < 1e-9;
-}
-
 TEST(GRGR, CircleTangentToBothLines) {
-  if (!lineIntersectionAvailable()) GTEST_SKIP() << "line intersection not built yet";
   const GrgrCase cases[] = {
       {"right angle, right turn", 0.0, kPi / 2, 100.0},
       {"left turn", 0.4, -0.5, -300.0},
