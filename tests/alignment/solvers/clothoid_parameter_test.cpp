@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "alignment/elements.hpp"
+#include "alignment/solvers/method_decks.hpp"
 #include "alignment/solvers/solver_rows.hpp"
+#include "support/invariance.hpp"
 #include "support/independent_geometry.hpp"
 #include "support/run_deck.hpp"
 
@@ -522,6 +524,49 @@ TEST(MET4, ElementAtItsOwnLength) {
   expectAt(s, 3, 5, k, 1e-6);
   EXPECT_NEAR(s.R(1, 21), 70.0, 1e-9);
   EXPECT_EQ(s.R(3, 7), 0.0);
+}
+
+// ---------------------------------------------------------------------------
+// Whole decks.
+
+namespace decks = liro::testing::decks;
+
+// The first element is a line given by two points and the last one a line
+// given by two points: the chain between them, run from the first line's
+// start with its direction, must end on the last line with its direction.
+void expectBetweenTwoLines(const std::vector<decks::Record>& recs, double x0, double y0, double x1, double y1,
+                           double gx0, double gy0, double gx1, double gy1) {
+  ASSERT_GE(recs.size(), 3u);
+  const double t1 = decks::directionXY(x0, y0, x1, y1), t2 = decks::directionXY(gx0, gy0, gx1, gy1);
+  const Pose end = decks::expectChain(recs, 0, recs.size() - 2, {y0, x0, t1}, 0.003);
+  EXPECT_NEAR(decks::offLine(recs[0].x1, recs[0].y1, x0, y0, t1), 0.0, 0.001) << "tangent point off the first line";
+  EXPECT_NEAR(decks::offLine(end.x, end.y, gx0, gy0, t2), 0.0, 0.003) << "chain ends off the last line";
+  EXPECT_NEAR(decks::turnDiff(end.dir, t2), 0.0, 2e-5) << "chain ends across the last line";
+  EXPECT_NEAR(recs.back().x1, gx1, 0.001);
+  EXPECT_NEAR(recs.back().y1, gy1, 0.001);
+}
+
+TEST(MethodDecks, ClothoidParameterBetweenTwoTangents) {
+  const std::string deck = decks::readDeck("methods_clothoid_parameter");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 5u) << result.listingUtf8();
+  expectBetweenTwoLines(recs, 1000, 2000, 1191.067, 2059.104, 1442.576, 2214.085, 1566.898, 2370.750);
+  // The alignment the deck was made from: A = 400 sqrt(2 (0.6 - 0.25 - 150^2 / (2 400^2))), tangent point at 150.
+  EXPECT_NEAR(recs[1].a, 299.1655, 0.001);
+  EXPECT_NEAR(recs[0].length(), 150.0, 0.002);
+  liro::testing::invariance::expectInvariant(deck);
+}
+
+TEST(MethodDecks, ClothoidPairWithAGivenRatio) {
+  const std::string deck = decks::readDeck("methods_clothoid_pair");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 4u) << result.listingUtf8();
+  expectBetweenTwoLines(recs, 3000, 5000, 3043.483, 5111.845, 3193.716, 5289.953, 3346.685, 5418.797);
+  EXPECT_NEAR(recs[1].a / recs[2].a, 0.5, 1e-4);
+  EXPECT_NEAR(recs[2].a, 268.328, 0.001);
+  liro::testing::invariance::expectInvariant(deck);
 }
 
 }  // namespace
