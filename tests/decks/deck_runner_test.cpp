@@ -115,7 +115,10 @@ TEST_P(Deck, MatchesExpectedFiles) {
   int wantStatus = 0;
   std::string statusText;
   if (readFile(expectedPath(".status"), statusText)) wantStatus = std::atoi(statusText.c_str());
-  EXPECT_EQ(status, wantStatus) << "exit status; console:\n" << gotConsole;
+  EXPECT_EQ(status, wantStatus) << "exit status"
+                                << (status > 128 ? " (killed by signal " + std::to_string(status - 128) + ")" : "")
+                                << "; console:\n"
+                                << gotConsole;
 
   EXPECT_TRUE(gotListing == wantListing) << liro::testing::listingDiff("listing", wantListing, gotListing);
 
