@@ -245,5 +245,16 @@ TEST(GapDecks, ConnectionOnTheSecondElementOfAGroupLeavesOutElementOne) {
   invariance::expectInvariant(deck);
 }
 
+TEST(GapDecks, ConnectionOnTheLastButOneElementLeavesOutTheLastElement) {
+  // The mirror case: elements 3 and 4 are fixed by two points each and the
+  // circle joins element 3, the last but one; element 4 is excluded.  Kept
+  // as the program does it.
+  const std::string deck = readDeck("gap_group_after_gap");
+  const auto printed = readResult(runDeck(deck).listingUtf8());
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_EQ(printed[2].nr, 3);
+  invariance::expectInvariant(deck);
+}
+
 }  // namespace
 }  // namespace liro::testing
