@@ -203,19 +203,30 @@ std::string readFile(const fs::path& p) {
 }
 
 TEST(MainPoints, AlignmentDecksFollowTheirGeometry) {
-  const fs::path dir = fs::path(LIRO_SOURCE_DIR) / "tests" / "decks";
+  const fs::path root = fs::path(LIRO_SOURCE_DIR);
   struct Deck {
-    const char* name;
-    std::size_t jobs, elements;  // jobs with a result listing, elements in all
+    const char* name;  // below tests/decks, or a path below the source tree
+    std::size_t jobs, elements;  // jobs with a result listing, elements computed in all
+    bool messages;               // a control and error listing
   };
   const Deck decks[] = {
-      {"alignment_line", 1, 1},     {"alignment_circle", 2, 2},   {"alignment_clothoid", 3, 3},
-      {"alignment_chain", 1, 9},    {"alignment_stationing", 3, 9}, {"alignment_side_offsets", 1, 3},
-      {"alignment_many", 1, 14},
+      {"alignment_line", 1, 1, false},
+      {"alignment_circle", 2, 2, false},
+      {"alignment_clothoid", 3, 3, false},
+      {"alignment_chain", 1, 9, false},
+      {"alignment_stationing", 3, 9, false},
+      {"alignment_side_offsets", 1, 3, true},
+      {"alignment_many", 1, 14, false},
+      {"alignment_excluded", 1, 5, true},
+      {"alignment_break", 2, 6, true},
+      {"examples/alignment.deck", 1, 5, false},
   };
   for (const Deck& d : decks) {
-    const auto result = liro::testing::runDeck(readFile(dir / (std::string(d.name) + ".deck")));
-    const auto jobs = readResults(result.listingUtf8());
+    const std::string name = d.name;
+    const fs::path path = name.find('/') != std::string::npos ? root / name : root / "tests" / "decks" / (name + ".deck");
+    const auto result = liro::testing::runDeck(readFile(path));
+    const std::string listing = result.listingUtf8();
+    const auto jobs = readResults(listing);
     ASSERT_EQ(jobs.size(), d.jobs) << d.name;
     std::size_t elements = 0;
     for (const Job& job : jobs) {
@@ -223,10 +234,7 @@ TEST(MainPoints, AlignmentDecksFollowTheirGeometry) {
       elements += job.blocks.size();
     }
     EXPECT_EQ(elements, d.elements) << d.name;
-    EXPECT_EQ(result.listingUtf8().find("KONTROLL- OG FEIL"), d.name == std::string("alignment_side_offsets")
-                                                                 ? result.listingUtf8().find("KONTROLL- OG FEIL")
-                                                                 : std::string::npos)
-        << d.name;
+    EXPECT_EQ(listing.find("KONTROLL- OG FEILUTSKRIFTER") != std::string::npos, d.messages) << d.name;
   }
 }
 
