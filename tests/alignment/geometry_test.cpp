@@ -426,3 +426,21 @@ TEST(EFO, TraceLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// FIXP on a clothoid with tracing: its own line, KWE's (radius F15.5, the
+// row and the current element), then the row.
+TEST(FIXP, TraceLines) {
+  TestRun t;
+  Storage& s = t.run.alignment;
+  s.printSwitch = -0.5;
+  s.cur = 6;
+  s.R(2, 2) = kInfiniteRadius, s.R(2, 3) = 250.0, s.R(2, 4) = 100.0, s.R(2, 22) = 40.0, s.R(2, 7) = 20.0;
+  FIXP(t.run, 2, 1);
+  const std::string got = t.listingUtf8();
+  EXPECT_EQ(got.rfind("\n ***FIXP       2       1\n\n ***KWE      500.00000       2       6\n", 0), 0u) << got;
+  EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 2 + 2 + 3);
+}
+
+}  // namespace

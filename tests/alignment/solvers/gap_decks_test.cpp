@@ -190,5 +190,38 @@ TEST(GapDecks, TwoFixedCirclesJoinedByACommonTangent) {
   invariance::expectInvariant(deck);
 }
 
+TEST(GapDecks, GivenPointOnTheBackwardSolutionRetriesWithTheOtherOne) {
+  // The given point lies on the circle of radius 150 about the centre that
+  // makes the arc run backwards: reported, and the other solution is
+  // computed from the table as it was.
+  const std::string deck = readDeck("gap_retry_other_solution");
+  const std::string lst = runDeck(deck).listingUtf8();
+  EXPECT_NE(lst.find(" ELEMENT    2. OVERLAPPING   -150.00"), std::string::npos) << lst;
+  EXPECT_NE(lst.find(" EL    1. -    3. FEIL- OG KONTROLLUTSKR. GJ. IKKE EL BARE DELVIS"), std::string::npos) << lst;
+  const Pose s1{2000.0, 1000.0, 0.0};
+  const Pose j1 = alongLine(s1, 300.0);
+  const Pose j2 = alongArc(j1, 150.0, 150.0);
+  const std::vector<Designed> design = {{s1, 0.0, 300.0}, {j1, 150.0, 150.0}, {j2, 400.0, 300.0}};
+  expectAsDesigned(readResult(lst), design, 1000.0);
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, StraightLineBetweenTwoLinesStopsTheComputation) {
+  const std::string deck = readDeck("gap_line_between_lines");
+  const auto jobs = invariance::readJobs(runDeck(deck).listingUtf8());
+  ASSERT_EQ(jobs.size(), 1u);
+  const std::vector<std::string> messages = {
+      " KONTROLL- OG FEILUTSKRIFTER LIRO-2101",
+      " PROSJ.NR.      BER.NR.      KOSTN.STED      BEST.DATO      BER.DATO",
+      " B5             KOST         2212            2026           22/12-2026",
+      " EL    2. MELLOM RETTLINJER MÅ IKKE RETTLINJE VÆRE MELLOMELEMENT",
+      " INGEN FORBINDELSE MELLOM ELEMENTENE    1. -    3.",
+      " BEREGNING AVBRUTT VED ELNR    1.",
+  };
+  EXPECT_EQ(jobs[0].messages, messages);
+  EXPECT_TRUE(readResult(runDeck(deck).listingUtf8()).empty()) << "no element computed";
+  invariance::expectInvariant(deck);
+}
+
 }  // namespace
 }  // namespace liro::testing
