@@ -165,11 +165,12 @@ void STAT(job::Run& run, double y0, double x0) {
       if (q + 1 <= n) station(q + 1) = s.prNr;
     }
     if (p <= n) {
-      // Walk on, passing over one excluded element at a time.
+      // Walk on, passing over excluded elements (a run cut by direct
+      // placement leaves several in a row).
       for (;;) {
         run.tick();
         int c = p + 1;
-        if (c <= n && s.M(c) == kExcluded) ++c;
+        while (c <= n && s.M(c) == kExcluded) ++c;
         if (c > n) break;
         completeOnce(c);
         station(c) = s.R(p, col::kCompLength) * s.retning + station(p);

@@ -223,5 +223,38 @@ TEST(GapDecks, StraightLineBetweenTwoLinesStopsTheComputation) {
   invariance::expectInvariant(deck);
 }
 
+TEST(GapDecks, ConnectionOnTheSecondElementOfAGroupLeavesOutElementOne) {
+  // Elements 1 and 2 are both fixed by two points; the circle joins element
+  // 2.  The acceptance check excludes element 1 (method code 100) whenever
+  // the first side is element 2, so element 1 is neither listed nor stored,
+  // while the stations still count its length.  Kept as the program does it.
+  const std::string deck = readDeck("gap_group_before_gap");
+  const auto run = runDeck(deck);
+  const auto printed = readResult(run.listingUtf8());
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_EQ(printed[0].nr, 2);
+  EXPECT_NEAR(printed[0].station, 1200.0, 0.003);
+  const double t1 = 40 * kG, t2 = 110 * kG, r = 300.0;
+  const Pose p1 = alongLine({2000.0, 1000.0, t1}, 200.0);
+  const double tangent = r * std::tan((t2 - t1) / 2.0);
+  const Pose a = alongLine(p1, 400.0 - tangent);
+  EXPECT_NEAR(printed[0].length, 400.0 - tangent, 0.003);
+  EXPECT_NEAR(printed[1].x0, a.x, 0.003);
+  EXPECT_NEAR(printed[1].y0, a.y, 0.003);
+  EXPECT_EQ(run.table10.find("      1.000"), std::string::npos);
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, ConnectionOnTheLastButOneElementLeavesOutTheLastElement) {
+  // The mirror case: elements 3 and 4 are fixed by two points each and the
+  // circle joins element 3, the last but one; element 4 is excluded.  Kept
+  // as the program does it.
+  const std::string deck = readDeck("gap_group_after_gap");
+  const auto printed = readResult(runDeck(deck).listingUtf8());
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_EQ(printed[2].nr, 3);
+  invariance::expectInvariant(deck);
+}
+
 }  // namespace
 }  // namespace liro::testing
