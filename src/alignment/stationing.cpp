@@ -32,10 +32,13 @@ void tangentPoint(job::Run& run, int e) {
 // An element of the walk: one fixed by its own given points gets its
 // directions from the chord or curve directions in columns 19 / 20 and its
 // tangent intersection point; an element without a computed length takes the
-// length of its geometry (column 22).
+// length of its geometry (column 22).  Fixed by its own points: a member of a
+// run of such elements (method code above 10), or a single one (constraint
+// data at both ends, its geometry derived from them) that no method touched.
 void complete(job::Run& run, int c) {
   Storage& s = run.alignment;
-  if (s.M(c) > 10 && s.R(c, col::kTangentX) == 0.0) {
+  const bool single = s.flag(c) == 1 && s.R(c, col::kCompLength) == 0.0 && s.R(c, col::kLengthCopy) != 0.0;
+  if ((s.M(c) > 10 || single) && s.R(c, col::kTangentX) == 0.0) {
     s.R(c, col::kDirStart) = s.R(c, col::kOffDirStart);
     s.R(c, col::kDirEnd) = s.R(c, col::kOffDirEnd);
     tangentPoint(run, c);

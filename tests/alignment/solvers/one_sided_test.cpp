@@ -566,6 +566,32 @@ TEST(OneSidedMet2, ReportsAnElementThatCannotReachItsPoint) {
   }
 }
 
+TEST(OneSidedClothoidK, NoPositionOnTheClothoidReachesThePoint) {
+  for (bool circleF : {false, true}) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    t.run.workBudget = 100000;  // the search ends by itself, well within this
+    const Rows r = rowsFor(s, 1, 0);
+    if (circleF) {
+      fixedCircle(s, r.f, {1000.0, 2000.0, 0.4}, 600.0, 150.0);
+    } else {
+      fixedLine(s, r.f, {1000.0, 2000.0, 0.4}, 500.0);
+    }
+    // 400 m to the left: a clothoid turning right to radius 300 over 133 m
+    // never gets there.
+    shapeWithPoint(s, r.k, kInfiniteRadius, 300.0, 200.0, 1000.0 - 400.0 * std::cos(0.4),
+                   2000.0 + 400.0 * std::sin(0.4));
+    if (circleF) {
+      sv::KREI(t.run, r.f, r.k, 1);
+    } else {
+      sv::GRA(t.run, r.f, r.k, 1);
+    }
+    EXPECT_EQ(s.status, kNoSolution) << circleF;
+    EXPECT_NE(t.listingUtf8().find("MINSTE AVSTAND MELLOM DE GEOMETRISKE STEDER"), std::string::npos)
+        << circleF << "\n" << t.listingUtf8();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // ABST
 
@@ -729,6 +755,7 @@ TEST(OneSidedKlo, NoPositionOnTheClothoidReachesThePoint) {
   for (const Case& c : cases) {
     TestRun t;
     Storage& s = t.run.alignment;
+    t.run.workBudget = 100000;  // the search ends by itself, well within this
     s.n = 2;
     placedClothoid(t, 1, {0.0, 0.0, 0.0}, kInfiniteRadius, 300.0, std::sqrt(300.0 * 120.0));
     s.M(1) = 1;
