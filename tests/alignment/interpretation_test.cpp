@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -745,6 +746,58 @@ TEST(TIN, TraceLines) {
   s.printSwitch = -1.0;
   TIN(t.run, kY0, kX0);
   EXPECT_EQ(t.listingUtf8(), "\n ***TIN\n **TIN, I=    1    10   0     0       0.0       0.0\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Arbitrary mixtures of codes, radii, points and table-10 records: the pass
+// stays inside the table (a checked build aborts otherwise), leaves rows after
+// the auxiliary elements alone, and produces no NaN from sensible numbers.
+TEST(TIN, ArbitraryTablesStayInsideAndFinite) {
+  std::uint64_t state = 0x2101;
+  const auto next = [&state](int n) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+  };
+  const double radii[] = {0.0, 150.0, -150.0, 400.0, -400.0, 900.0};
+  for (int round = 0; round < 300; ++round) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    auto& store = t.run.table10;
+    for (int k = 0; k < 4; ++k) {
+      const double r1 = radii[next(6)], r2 = next(2) ? r1 : radii[next(6)];
+      record(store, 1 + next(5), 100.0 * k, r1, r2, 100.0 + next(3) * 50.0, {1.0 * next(300), 1.0 * next(300), 0},
+             {1.0 * next(300), 1.0 * next(300), 0}, 100.0 * k + 80.0);
+    }
+    std::vector<Elem> els;
+    const int n = 1 + next(8), aux = next(3);
+    for (int i = 0; i < n + aux; ++i) {
+      const double r1 = radii[next(6)], r2 = next(2) ? r1 : radii[next(6)];
+      Elem e{static_cast<double>(i + 1), r1, r2, next(2) ? 0.0 : 120.0 + next(4) * 10.0,
+             next(2) ? 0.0 : 40.0 + next(100), static_cast<double>(next(2) ? 0 : next(5)), std::nullopt};
+      if (next(3) != 0) {
+        Constraint k;
+        k.ys = next(4) == 0 ? 1 + next(n + aux) : 1.0 * next(300);
+        k.xs = 1.0 * next(300), k.ye = 1.0 * next(300), k.xe = 1.0 * next(300);
+        k.lBeg = next(3) == 0 ? next(60) : 0.0, k.lEnd = next(3) == 0 ? next(60) : 0.0;
+        k.sBeg = next(3) == 0 ? next(5) : 0.0, k.sEnd = next(3) == 0 ? next(5) : 0.0;
+        k.c15 = 1 + next(6), k.c16 = next(6);
+        e.k = k;
+      }
+      els.push_back(e);
+    }
+    fill(s, els, n);
+    s.printSwitch = next(4) == 0 ? -1.0 : 0.0;
+    s.R(n + aux + 1, 1) = 99.0;  // a stale row after the auxiliary elements
+    TIN(t.run, 5.0, 7.0);
+    for (int r = 1; r <= n; ++r)
+      for (int c = 1; c <= 24; ++c)
+        ASSERT_TRUE(std::isfinite(s.R(r, c))) << "round " << round << " R(" << r << "," << c << ")";
+    EXPECT_EQ(s.M(n + 1), 0);
+    for (int c = 2; c <= 24; ++c) EXPECT_EQ(s.R(n + aux + 1, c), 0.0);
+  }
 }
 
 }  // namespace

@@ -330,6 +330,7 @@ TEST(GRKR, StraightLineKWithoutAChainTurnHasNoSolution) {
   putOpen(s, 2, 0.0);
   GRKR(tr.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
+  EXPECT_NE(tr.listingUtf8().find(" EL    2. MELLOM RETTLINJER MÅ IKKE RETTLINJE VÆRE MELLOMELEMENT"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "alignment/interpretation.hpp"
 #include "alignment/storage.hpp"
+#include "job/job_loop.hpp"
 #include "support/independent_geometry.hpp"
+#include "support/invariance.hpp"
 #include "support/run_deck.hpp"
 
 namespace {
@@ -21,6 +25,7 @@ using liro::alignment::Storage;
 using liro::testing::Pose;
 using liro::testing::TestRun;
 namespace ig = liro::testing;
+namespace inv = liro::testing::invariance;
 namespace sv = liro::alignment::solvers;
 
 // ---------------------------------------------------------------------------
@@ -341,7 +346,7 @@ TEST(OneSidedLineCircle, ElementThroughItsPointFromALineOrACircle) {
 // ---------------------------------------------------------------------------
 // GRA and KREI with a clothoid K
 
-TEST(OneSidedClothoidK, DISABLED_ClothoidOfGivenParameterThroughItsPoint) {
+TEST(OneSidedClothoidK, ClothoidOfGivenParameterThroughItsPoint) {
   struct Case {
     const char* name;
     bool circleF;
@@ -353,7 +358,7 @@ TEST(OneSidedClothoidK, DISABLED_ClothoidOfGivenParameterThroughItsPoint) {
       {"line F, forward", false, 1, kInfiniteRadius, 300.0, 200.0, 150.0, 0.6},
       {"line F, backward", false, -1, 300.0, kInfiniteRadius, 200.0, 80.0, 0.3},
       {"circle F, forward", true, 1, 600.0, 250.0, 180.0, 50.0, 0.7},
-      {"circle F, backward", true, -1, -250.0, 600.0, 180.0, 90.0, 0.4},
+      {"circle F, backward", true, -1, 250.0, 600.0, 180.0, 90.0, 0.4},
   };
   for (const Case& c : cases) {
     TestRun t;
@@ -559,14 +564,14 @@ void placedClothoid(TestRun& t, int e, Pose start, double r1, double r2, double 
   s.R(e, 18) = end.dir;
 }
 
-TEST(OneSidedAbst, DISABLED_DistanceFromTheFootOfThePerpendicular) {
+TEST(OneSidedAbst, DistanceFromTheFootOfThePerpendicular) {
   struct Case {
     double r1, r2, a;
     double off, at;  // G: off metres right of the clothoid at the fraction at of its length
   };
   const Case cases[] = {
       {kInfiniteRadius, 200.0, 150.0, 3.0, 0.5},
-      {kInfiniteRadius, -200.0, 150.0, -7.5, 0.3},
+      {-kInfiniteRadius, -200.0, 150.0, -7.5, 0.3},
       {400.0, 120.0, 180.0, 12.0, 0.8},
       {-150.0, -900.0, 120.0, 0.8, 0.15},
       {250.0, kInfiniteRadius, 160.0, -2.0, 0.95},
@@ -628,6 +633,90 @@ TEST(OneSidedAbst, GoesOnPastAnOvershootingStep) {
   ASSERT_GT(std::fabs(dist1 - foot.dist), 0.01);    // and its distance is biased
   sv::ABST(t.run, z1, z2, 1);
   EXPECT_NEAR(z1, foot.dist, 0.0005);
+}
+
+// ---------------------------------------------------------------------------
+// KLO: F a clothoid
+
+TEST(OneSidedKlo, ElementThroughItsPointFromAClothoid) {
+  struct Case {
+    const char* name;
+    int d;
+    std::vector<Piece> chain;
+    double r1, r2, a;  // K (radius 0 both: a line)
+    double lambda, mu;  // connection on F from its start; G on K (fraction for a clothoid)
+  };
+  const std::vector<Case> cases = {
+      {"line, forward", 1, {}, 0.0, 0.0, 0.0, 60.0, 150.0},
+      {"line, backward through an arc", -1, {{400.0, 40.0}}, 0.0, 0.0, 0.0, 100.0, 120.0},
+      {"circle, forward through a line", 1, {{0.0, 30.0}}, 500.0, 500.0, 0.0, 80.0, 90.0},
+      {"circle, backward", -1, {}, -350.0, -350.0, 0.0, 40.0, 70.0},
+      {"clothoid, forward", 1, {}, 300.0, kInfiniteRadius, 150.0, 70.0, 0.5},
+      {"clothoid, backward", -1, {}, -kInfiniteRadius, -250.0, 160.0, 90.0, 0.6},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    const Rows r = rowsFor(s, c.d, c.chain.size());
+    // F: from the straight end to radius 300 over 120 m (A = 189.7).
+    const double fa = std::sqrt(300.0 * 120.0), fr2 = 300.0;
+    const Pose fStart{1000.0, 2000.0, 0.4};
+    placedClothoid(t, r.f, fStart, kInfiniteRadius, fr2, fa);
+    s.M(r.f) = 1;
+    liro::alignment::KLOTKO(t.run, r.f);
+    const double fk1 = 1.0 / fr2, flen = 120.0;
+    setOffsets(s, c.chain, c.d);
+    auto connection = [&](double fromStart) {
+      return fromStart == 0.0 ? fStart : ig::alongClothoid(fStart, 0.0, fk1 * fromStart / flen, fromStart);
+    };
+    const Pose q0 = joining(connection(c.lambda), c.chain, c.d);
+    const bool clothoidK = c.r1 != c.r2;
+    const double k0 = curv(c.r1), k1 = curv(c.r2), klen = std::fabs(c.a * c.a * (k1 - k0));
+    auto kStart = [&](Pose q) { return c.d > 0 ? q : clothoidStartFromEnd(q, k0, k1, klen); };
+    Target g;
+    if (clothoidK) {
+      const Pose p = ig::alongClothoid(kStart(q0), k0, k0 + (k1 - k0) * c.mu, klen * c.mu);
+      g = {p.y, p.x};
+    } else {
+      g = pointOnK(q0, c.r1, c.mu, c.d);
+    }
+    shapeWithPoint(s, r.k, c.r1, c.r2, c.a, g.gy, g.gx);
+    sv::KLO(t.run, r.f, r.k, c.d);
+    ASSERT_EQ(s.status, 0) << c.name << "\n" << t.listingUtf8();
+    const double w = s.R(96, 22);
+    const Pose q = joining(connection(c.d > 0 ? w : flen - w), c.chain, c.d);
+    if (clothoidK) {
+      EXPECT_LT(distanceToClothoid(kStart(q), k0, k1, klen, g.gy, g.gx), 0.002) << c.name;
+    } else if (c.r1 == 0.0) {
+      EXPECT_NEAR((g.gy - q.y) * std::cos(q.dir) - (g.gx - q.x) * std::sin(q.dir), 0.0, 0.001) << c.name;
+    } else {
+      const double cy = q.y + c.r1 * std::cos(q.dir), cx = q.x - c.r1 * std::sin(q.dir);
+      EXPECT_NEAR(std::hypot(g.gy - cy, g.gx - cx), std::fabs(c.r1), 0.001) << c.name;
+    }
+  }
+}
+
+TEST(OneSidedKlo, NoPositionOnTheClothoidReachesThePoint) {
+  struct Case {
+    const char* name;
+    double r1, r2, a;
+  } cases[] = {
+      {"line", 0.0, 0.0, 0.0},
+      {"clothoid", 300.0, kInfiniteRadius, 150.0},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    s.n = 2;
+    placedClothoid(t, 1, {0.0, 0.0, 0.0}, kInfiniteRadius, 300.0, std::sqrt(300.0 * 120.0));
+    s.M(1) = 1;
+    liro::alignment::KLOTKO(t.run, 1);
+    // A point far behind and to the left of F: no element leaving F forward reaches it.
+    shapeWithPoint(s, 2, c.r1, c.r2, c.a, -400.0, -900.0);
+    sv::KLO(t.run, 1, 2, 1);
+    EXPECT_EQ(s.status, kNoSolution) << c.name;
+    EXPECT_NE(t.listingUtf8().find("SIST PRØVDE LENGDE"), std::string::npos) << c.name << "\n" << t.listingUtf8();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,333 @@
+// Trial-radius sequences of the approximate-radius iterations.
+#include "alignment/solvers/approximate_radius.hpp"
+
+#include <gtest/gtest.h>
+
+#include "alignment/solvers/solver_rows.hpp"
+#include "support/independent_geometry.hpp"
+#include "support/run_deck.hpp"
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace liro::alignment::solvers {
+namespace {
+
+// The outcome of one trial at a radius: the value the method reaches, or
+// nothing when it finds no solution there.
+using Trial = std::function<std::optional<double>(double)>;
+
+struct Series {
+  std::vector<double> radii;  // in the order tried
+  TrialStep::Kind end = TrialStep::kTry;
+};
+
+// Drives the gap-method sequence as MET5 does.  The arc length passed along
+// is small (central angle below pi) unless the trial says otherwise.
+Series runGap(double r0, double target, bool pointMode, const Trial& trial, double arc = 50.0) {
+  GapRadiusSeries series(r0, target, pointMode);
+  Series out;
+  double r = r0;
+  for (int guard = 0; guard < 500; ++guard) {
+    if (!series.startTrial()) {
+      out.end = TrialStep::kFailed;
+      return out;
+    }
+    out.radii.push_back(r);
+    const auto v = trial(r);
+    const TrialStep step = v ? series.succeeded(r, *v, arc) : series.failed(r);
+    if (step.kind != TrialStep::kTry) {
+      out.end = step.kind;
+      return out;
+    }
+    r = step.radius;
+  }
+  ADD_FAILURE() << "series without end";
+  return out;
+}
+
+Series runOneSided(double r0, double target, int d, const Trial& trial) {
+  OneSidedRadiusSeries series(r0, target, d);
+  Series out;
+  double r = r0;
+  for (int guard = 0; guard < 500; ++guard) {
+    out.radii.push_back(r);
+    const auto v = trial(r);
+    const TrialStep step = v ? series.succeeded(r, *v) : series.failed(r);
+    if (step.kind != TrialStep::kTry) {
+      out.end = step.kind;
+      return out;
+    }
+    r = step.radius;
+  }
+  ADD_FAILURE() << "series without end";
+  return out;
+}
+
+std::vector<double> scaled(double r0, std::initializer_list<double> factors) {
+  std::vector<double> v;
+  for (double f : factors) v.push_back(r0 * f);
+  return v;
+}
+
+void expectRadii(const std::vector<double>& got, const std::vector<double>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << "trial " << i + 1;
+}
+
+TEST(GapRadiusSeries, NoSolutionAtAnyRadiusTriesSevenRadiiThenFails) {
+  for (double r0 : {200.0, -150.0, 1000.0}) {
+    const Series s = runGap(r0, 0.0, true, [](double) { return std::nullopt; });
+    EXPECT_EQ(s.end, TrialStep::kFailed);
+    expectRadii(s.radii, scaled(r0, {1.0, 0.9, 1.1, 0.8, 1.2, 0.7, 1.3}));
+  }
+}
+
+TEST(GapRadiusSeries, ExactFirstRadiusIsNotAcceptedUntilTheSecantReturnsToIt) {
+  // The point lies on the circle of radius 250; the distance grows linearly away from it.
+  const Series s = runGap(250.0, 0.0, true, [](double r) { return std::optional<double>(0.3 * (250.0 - r)); });
+  EXPECT_EQ(s.end, TrialStep::kConverged);
+  ASSERT_EQ(s.radii.size(), 3u);
+  EXPECT_DOUBLE_EQ(s.radii[0], 250.0);
+  EXPECT_DOUBLE_EQ(s.radii[1], 250.0 - 250.0 / 20.0);  // value 0 is not below the target 0
+  EXPECT_NEAR(s.radii[2], 250.0, 1e-9);
+}
+
+TEST(GapRadiusSeries, ConvergesInPointAndLengthMode) {
+  struct Case {
+    const char* what;
+    double r0, target;
+    bool pointMode;
+    Trial trial;
+    double expected;
+  };
+  const Case cases[] = {
+      {"point, outside", 300.0, 0.0, true, [](double r) { return std::optional<double>(0.8 * (270.0 - r)); }, 270.0},
+      {"point, left turn", -300.0, 0.0, true,
+       [](double r) { return std::optional<double>(0.5 * (std::fabs(r) - 330.0)); }, -330.0},
+      {"point, curved response", 200.0, 0.0, true,
+       [](double r) { return std::optional<double>(std::sqrt(r) - std::sqrt(215.0)); }, 215.0},
+      {"arc length", 200.0, 120.0, false, [](double r) { return std::optional<double>(0.5 * r); }, 240.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Series s = runGap(c.r0, c.target, c.pointMode, c.trial);
+    EXPECT_EQ(s.end, TrialStep::kConverged);
+    EXPECT_NEAR(s.radii.back(), c.expected, 0.01);
+    EXPECT_LE(s.radii.size(), 10u);
+  }
+}
+
+TEST(GapRadiusSeries, LongArcInPointModeStepsTheOtherWay) {
+  GapRadiusSeries series(100.0, 0.0, true);
+  ASSERT_TRUE(series.startTrial());
+  // Central angle 4 rad: a positive distance makes the radius grow.
+  const TrialStep step = series.succeeded(100.0, 2.0, 400.0);
+  ASSERT_EQ(step.kind, TrialStep::kTry);
+  EXPECT_DOUBLE_EQ(step.radius, 105.0);
+}
+
+// Regression: after a restart every later success took the first step again
+// and was never tested, so a series that needed a restart always ran out of
+// trials.
+TEST(GapRadiusSeries, SeriesAfterARestartConverges) {
+  // No solution below a radius of 190; the point lies on the circle of radius 205.
+  const Trial trial = [](double r) -> std::optional<double> {
+    if (r < 190.0) return std::nullopt;
+    return 0.4 * (205.0 - r);
+  };
+  const Series s = runGap(180.0, 0.0, true, trial);
+  EXPECT_EQ(s.end, TrialStep::kConverged);
+  EXPECT_NEAR(s.radii.back(), 205.0, 0.01);
+  ASSERT_GE(s.radii.size(), 3u);
+  EXPECT_NEAR(s.radii[1], 162.0, 1e-9);
+  EXPECT_NEAR(s.radii[2], 198.0, 1e-9);
+  EXPECT_LE(s.radii.size(), 8u);
+}
+
+TEST(GapRadiusSeries, FailureAfterAGoodTrialGoesHalfwayBack) {
+  // Good below 210, nothing above.
+  const Trial trial = [](double r) -> std::optional<double> {
+    if (r > 210.0) return std::nullopt;
+    return 0.2 * (r - 230.0);  // the target radius 230 cannot be reached
+  };
+  GapRadiusSeries series(200.0, 0.0, true);
+  ASSERT_TRUE(series.startTrial());
+  TrialStep step = series.succeeded(200.0, *trial(200.0), 50.0);
+  ASSERT_EQ(step.kind, TrialStep::kTry);
+  EXPECT_DOUBLE_EQ(step.radius, 210.0);  // value below 0: radius up by a twentieth
+  ASSERT_TRUE(series.startTrial());
+  step = series.succeeded(210.0, *trial(210.0), 50.0);
+  ASSERT_EQ(step.kind, TrialStep::kTry);
+  EXPECT_NEAR(step.radius, 230.0, 1e-9);
+  ASSERT_TRUE(series.startTrial());
+  step = series.failed(230.0);
+  ASSERT_EQ(step.kind, TrialStep::kTry);
+  EXPECT_NEAR(step.radius, 220.0, 1e-9);  // halfway back to 210
+}
+
+TEST(GapRadiusSeries, HopelessSeriesEndAsFailures) {
+  struct Case {
+    const char* what;
+    Trial trial;
+  };
+  const Case cases[] = {
+      // Regression: equal values made the secant divide by zero.
+      {"value does not change with the radius", [](double) { return std::optional<double>(3.0); }},
+      {"target out of reach", [](double r) { return std::optional<double>((r - 200.0) * (r - 200.0) / 100.0 + 1.0); }},
+      {"solutions only at the first radius",
+       [](double r) -> std::optional<double> {
+         if (r != 200.0) return std::nullopt;
+         return 1.0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Series s = runGap(200.0, 0.0, true, c.trial);
+    EXPECT_EQ(s.end, TrialStep::kFailed);
+    EXPECT_LE(s.radii.size(), 100u);
+  }
+}
+
+TEST(OneSidedRadiusSeries, NoSolutionAtAnyRadiusTriesSixRadiiThenFails) {
+  for (double r0 : {200.0, -80.0}) {
+    const Series s = runOneSided(r0, 50.0, 1, [](double) { return std::nullopt; });
+    EXPECT_EQ(s.end, TrialStep::kFailed);
+    expectRadii(s.radii, scaled(r0, {1.0, 1.1, 0.9, 1.2, 0.8, 1.3}));
+  }
+}
+
+TEST(OneSidedRadiusSeries, FirstTrialWithinToleranceConvergesAtOnce) {
+  const Series s = runOneSided(300.0, 40.0, 1, [](double) { return std::optional<double>(40.0004); });
+  EXPECT_EQ(s.end, TrialStep::kConverged);
+  EXPECT_EQ(s.radii.size(), 1u);
+}
+
+TEST(OneSidedRadiusSeries, ConvergesForwardAndBackward) {
+  struct Case {
+    int d;
+    Trial trial;
+    double firstStep;  // the radius of the second trial
+    double expected;
+  };
+  const Case cases[] = {
+      // Too short at r0: forward the first step shrinks the radius by a twentieth...
+      {1, [](double r) { return std::optional<double>(0.25 * r); }, 285.0, 320.0},
+      // ...backward it grows it; the secant finds the radius either way.
+      {-1, [](double r) { return std::optional<double>(0.25 * r); }, 315.0, 320.0},
+      {1, [](double r) { return std::optional<double>(200.0 - 0.3 * r); }, 315.0, 400.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.d);
+    const Series s = runOneSided(300.0, 80.0, c.d, c.trial);
+    EXPECT_EQ(s.end, TrialStep::kConverged);
+    ASSERT_GE(s.radii.size(), 2u);
+    EXPECT_DOUBLE_EQ(s.radii[1], c.firstStep);
+    EXPECT_NEAR(s.radii.back(), c.expected, 0.01);
+  }
+}
+
+TEST(OneSidedRadiusSeries, FailureInTheSeriesGoesHalfwayBackToTheLastGoodRadius) {
+  OneSidedRadiusSeries series(100.0, 30.0, 1);
+  TrialStep step = series.succeeded(100.0, 20.0);
+  ASSERT_EQ(step.kind, TrialStep::kTry);
+  EXPECT_DOUBLE_EQ(step.radius, 95.0);
+  step = series.failed(95.0);
+  ASSERT_EQ(step.kind, TrialStep::kTry);
+  EXPECT_DOUBLE_EQ(step.radius, 97.5);
+  step = series.succeeded(97.5, 25.0);  // secant against the last good trial (100, 20)
+  ASSERT_EQ(step.kind, TrialStep::kTry);
+  EXPECT_NEAR(step.radius, 100.0 + 10.0 * 2.5 / -5.0, 1e-9);
+}
+
+TEST(OneSidedRadiusSeries, ZeroSecantDenominatorFails) {
+  // Regression: two trials with the same length divided by zero.
+  const Series s = runOneSided(100.0, 30.0, 1, [](double) { return std::optional<double>(20.0); });
+  EXPECT_EQ(s.end, TrialStep::kFailed);
+  EXPECT_EQ(s.radii.size(), 2u);
+}
+
+TEST(OneSidedRadiusSeries, AtMostThirtyFiveTrials) {
+  // A length that creeps towards the target without reaching it.
+  int calls = 0;
+  const Series s = runOneSided(100.0, 30.0, 1, [&](double r) {
+    ++calls;
+    return std::optional<double>(20.0 + 0.001 * std::atan(r) * calls);
+  });
+  EXPECT_EQ(s.end, TrialStep::kFailed);
+  EXPECT_LE(s.radii.size(), 36u);
+}
+
+// ---------------------------------------------------------------------------
+// MET5 around the gap method: a circle of approximate radius between two
+// lines meeting at an angle of 0.8 rad.  The circle sought (radius 150) is
+// built first; its midpoint is the circle's own point.
+
+struct TwoLines {
+  static constexpr double kRadius = 150.0, kTurn = 0.8;
+  liro::testing::Pose tp1, mid, centre;
+  void put(Storage& s, double r0, double arcTarget) {
+    using namespace liro::testing;
+    const double tangent = kRadius * std::tan(kTurn / 2);
+    tp1 = alongLine({0.0, 0.0, 0.0}, 250.0 - tangent);
+    mid = alongArc(tp1, kRadius, kRadius * kTurn / 2);
+    centreAt(tp1, kRadius, centre.y, centre.x);
+    const Pose i{0.0, 250.0, kTurn};
+    const Pose g0 = alongLine(i, 50.0);
+    s.n = 3;
+    putFixedLine(s, 1, 0.0, 0.0, 0.0, 200.0);
+    putOpen(s, 2, r0);
+    s.R(2, 3) = kMarker011;
+    s.R(2, 4) = arcTarget;
+    s.R(2, 5) = mid.y;
+    s.R(2, 6) = mid.x;
+    s.R(2, 9) = -1.0;
+    putFixedLine(s, 3, g0.y, g0.x, g0.dir, 200.0);
+  }
+};
+
+TEST(MET5, CircleOfApproximateRadiusThroughItsPointOrWithItsArcLength) {
+  struct Case {
+    const char* what;
+    double r0, arcTarget;
+  };
+  const Case cases[] = {
+      {"point, radius too small", 135.0, 0.0},
+      {"point, radius too large", 170.0, 0.0},
+      {"arc length", 140.0, TwoLines::kRadius * TwoLines::kTurn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    liro::testing::TestRun t;
+    auto& s = t.run.alignment;
+    TwoLines tl;
+    tl.put(s, c.r0, c.arcTarget);
+    MET5(t.run, 1, 3, 2);
+    ASSERT_EQ(s.status, 0) << t.listingUtf8();
+    EXPECT_NEAR(s.R(2, 2), TwoLines::kRadius, 0.01);
+    EXPECT_EQ(s.R(2, 3), s.R(2, 2));
+    EXPECT_NEAR(s.R(2, 15), tl.centre.y, 0.01);
+    EXPECT_NEAR(s.R(2, 16), tl.centre.x, 0.01);
+    if (c.arcTarget == 0.0) {
+      EXPECT_NEAR(std::hypot(tl.mid.y - s.R(2, 15), tl.mid.x - s.R(2, 16)), s.R(2, 2), 0.001);
+    } else {
+      EXPECT_NEAR(s.R(2, 21), c.arcTarget, 0.001);
+    }
+    EXPECT_NE(t.listingUtf8().find("FEIL- OG KONTROLLUTSKR. GJ. IKKE EL BARE DELVIS"), std::string::npos);
+  }
+}
+
+TEST(MET5, NoCircleAtAnyRadiusEndsWithMessage16) {
+  liro::testing::TestRun t;
+  auto& s = t.run.alignment;
+  TwoLines tl;
+  tl.put(s, 0.0, 0.0);  // a straight line cannot join two lines
+  MET5(t.run, 1, 3, 2);
+  EXPECT_EQ(s.status, kNoSolution);
+  EXPECT_NE(t.listingUtf8().find("NØYAKTIGHETEN IKKE TILSTREKKELIG FOR CA-RADIUS"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace liro::alignment::solvers
