@@ -405,8 +405,6 @@ void kloLineOrCircle(job::Run& run, int f, int k, int d) {
       }
     }
     // Circle K: crossings of the centre locus with the circle |R| about G.
-    s.R(98, 15) = gY(s);
-    s.R(98, 16) = gX(s);
     int crossings = 0;
     for (int j = 3; j <= np; j += 2) {
       const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
@@ -787,6 +785,9 @@ void KREI(job::Run& run, int f, int k, int d) {
 void KLO(job::Run& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KLO", f, k, d);
+  // Row 98 stands for a circle about G (SN4 reads its centre).
+  s.R(98, 15) = gY(s);
+  s.R(98, 16) = gX(s);
   // KLIT reads the chain offsets of row 95 when F comes after K.
   if (d < 0) {
     for (int c = 22; c <= 24; ++c) s.R(95, c) = s.R(94, c);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "alignment/solvers/method_decks.hpp"
 #include "alignment/solvers/solver_rows.hpp"
+#include "support/invariance.hpp"
 #include "support/independent_geometry.hpp"
 #include "support/run_deck.hpp"
 
@@ -327,6 +329,62 @@ TEST(MET5, NoCircleAtAnyRadiusEndsWithMessage16) {
   MET5(t.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_NE(t.listingUtf8().find("NØYAKTIGHETEN IKKE TILSTREKKELIG FOR CA-RADIUS"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Whole decks.
+
+namespace decks = liro::testing::decks;
+
+// Two jobs: a circle of approximate radius 135 through a given point (method
+// 5), and one of approximate radius 140 with a given arc of 120 m (method 6),
+// each between two lines given by two points that meet at 0.8 rad; the
+// circle sought has radius 150.
+TEST(MethodDecks, CircleOfApproximateRadiusBetweenTwoLines) {
+  const std::string deck = decks::readDeck("methods_approximate_radius");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 6u) << result.listingUtf8();
+  const double t1 = decks::directionXY(2000, 3000, 2196.013, 3039.734);
+  const double t2 = decks::directionXY(2272.032, 3091.741, 2380.092, 3260.035);
+  for (std::size_t job = 0; job < 2; ++job) {
+    SCOPED_TRACE(job + 1);
+    const std::size_t first = 3 * job;
+    const liro::testing::Pose end = decks::expectChain(recs, first, first + 1, {3000.0, 2000.0, t1}, 0.003);
+    EXPECT_NEAR(decks::offLine(end.x, end.y, 2272.032, 3091.741, t2), 0.0, 0.003);
+    EXPECT_NEAR(decks::turnDiff(end.dir, t2), 0.0, 2e-5);
+    const auto& circle = recs[first + 1];
+    EXPECT_NEAR(circle.r0, 150.0, 0.005);
+    double cy = 0.0, cx = 0.0;
+    liro::testing::centreAt(circle.start(t1), circle.r0, cy, cx);
+    if (job == 0) {
+      EXPECT_NEAR(std::hypot(2237.758 - cx, 3060.278 - cy), circle.r0, 0.002) << "circle misses its point";
+    } else {
+      EXPECT_NEAR(circle.length(), 120.0, 0.0011);
+    }
+  }
+  const std::string lst = result.listingUtf8();
+  EXPECT_EQ(lst.find("NØYAKTIGHETEN IKKE TILSTREKKELIG"), std::string::npos);
+  EXPECT_NE(lst.find("EL    1. -    3. FEIL- OG KONTROLLUTSKR. GJ. IKKE EL BARE DELVIS"), std::string::npos);
+  liro::testing::invariance::expectInvariant(deck);
+}
+
+// Method 7: a line given by two points with its own length 120, then a circle
+// of approximate radius 230 through a given point; the circle sought has
+// radius 250 and meets the point after 90 m.
+TEST(MethodDecks, CircleOfApproximateRadiusFromALineOfGivenLength) {
+  const std::string deck = decks::readDeck("methods_approximate_radius_one_sided");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 2u) << result.listingUtf8();
+  const double t1 = decks::directionXY(4000, 7000, 3875.156, 7272.789);
+  decks::expectChain(recs, 0, 1, {7000.0, 4000.0, t1}, 0.002);
+  EXPECT_NEAR(recs[0].length(), 120.0, 0.0011);
+  EXPECT_NEAR(recs[1].r0, 250.0, 0.005);
+  EXPECT_NEAR(recs[1].x1, 3898.841, 0.001);
+  EXPECT_NEAR(recs[1].y1, 7182.527, 0.001);
+  EXPECT_NE(result.listingUtf8().find("EL    1. -    2. FEIL- OG KONTROLLUTSKR."), std::string::npos);
+  liro::testing::invariance::expectInvariant(deck);
 }
 
 }  // namespace

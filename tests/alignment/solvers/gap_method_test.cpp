@@ -571,3 +571,36 @@ TEST(MET1, UnlikelySideOffsetNamesTheElementBeingFixed) {
 }  // namespace met1
 }  // namespace
 }  // namespace liro::alignment::solvers
+
+namespace liro::alignment::solvers {
+namespace {
+
+TEST(MET1, TablesOfNonsenseEndInAnAnswerAndStayInsideTheTable) {
+  // Rows of arbitrary numbers (and many zeros): every run ends with a status
+  // of 0 or 1000 and writes nothing outside the table (checked builds abort).
+  std::uint64_t seed = 12345;
+  const auto next = [&seed]() {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>((seed >> 11) & 0xFFFFF) / static_cast<double>(0xFFFFF);
+  };
+  for (int round = 0; round < 400; ++round) {
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 6;
+    for (int e = 1; e <= 6; ++e) {
+      for (int c = 1; c <= 24; ++c) s.R(e, c) = next() < 0.4 ? 0.0 : (next() - 0.5) * 2000.0;
+      if (next() < 0.5) s.R(e, 3) = s.R(e, 2);  // lines and circles
+      if (next() < 0.3) s.R(e, 2) = s.R(e, 3) = 0.0;
+      const int codes[] = {0, 1, 10, 11, 12, 100};
+      s.M(e) = codes[static_cast<int>(next() * 5.999)];
+    }
+    s.printSwitch = next() < 0.1 ? -1.0 : 0.0;
+    const int f = 1 + static_cast<int>(next() * 2.0), k = f + 1 + static_cast<int>(next() * 1.5),
+              g = k + 1 + static_cast<int>(next() * 1.5);
+    MET1(tr.run, f, g, k);
+    EXPECT_TRUE(s.status == 0 || s.status == kNoSolution) << "round " << round << ": " << s.status;
+  }
+}
+
+}  // namespace
+}  // namespace liro::alignment::solvers
