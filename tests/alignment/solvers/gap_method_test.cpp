@@ -298,6 +298,9 @@ TEST(LAG, HandsTheFixedPointToTheNeighbour) {
     EXPECT_EQ(s.R(2, 17), 0.6);
     EXPECT_NEAR(s.R(1, 12), c.offset, 1e-12);
     EXPECT_TRUE(std::isfinite(s.R(1, 12)));
+    // Offsets at both ends of the element: the station of its end is reported.
+    const bool reported = tr.listingUtf8().find(" EL    1. OG    2. IDENTISKE PROFILNR. = SLUTTPR.NR. -") != std::string::npos;
+    EXPECT_EQ(reported, c.sBeg != 0.0) << tr.listingUtf8();
   }
 }
 
