@@ -301,6 +301,28 @@ TEST(LAG, HandsTheFixedPointToTheNeighbour) {
   }
 }
 
+TEST(LAG, AnEndPointWithYEqualToMinusXIsAPoint) {
+  // Local coordinates (50, -50) add up to 0 but are a point: the element
+  // keeps its own start.
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  s.n = 2;
+  putFixedLine(s, 1, 10.0, 20.0, 0.5, 100.0);
+  s.R(1, 9) = 50.0;
+  s.R(1, 10) = -50.0;
+  putOpen(s, 2, 300.0);
+  s.R(1, 7) = 40.0;
+  s.R(1, 11) = 60.0;
+  s.R(1, 23) = 30.0;
+  s.R(1, 24) = 40.0;
+  s.R(1, 22) = 0.5;
+  s.savedBefore = 0;
+  LAG(tr.run, 1, 2);
+  EXPECT_EQ(s.R(1, 5), 10.0);
+  EXPECT_EQ(s.R(1, 6), 20.0);
+  EXPECT_EQ(s.R(1, 21), 40.0);
+}
+
 // ---------------------------------------------------------------------------
 // MET1 on three rows: fixed element 1, K = 2, fixed element 3.
 
