@@ -190,6 +190,22 @@ TEST(GapDecks, TwoFixedCirclesJoinedByACommonTangent) {
   invariance::expectInvariant(deck);
 }
 
+TEST(GapDecks, TwoFixedCirclesJoinedByAReverseCircleThroughItsGivenPoint) {
+  const std::string deck = readDeck("gap_two_circles_by_circle");
+  const std::string lst = runDeck(deck).listingUtf8();
+  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+  const Pose s1{2000.0, 1000.0, 20 * kG};
+  const Pose f1 = alongArc(s1, 300.0, -60.0);
+  const Pose j1 = alongArc(s1, 300.0, 100.0);
+  const Pose j2 = alongArc(j1, -200.0, 150.0);
+  const std::vector<Designed> design = {{f1, 300.0, 160.0}, {j1, -200.0, 150.0}, {j2, 250.0, 200.0}};
+  const auto printed = readResult(lst);
+  expectAsDesigned(printed, design, 1000.0);
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_NEAR(offElement(printed[1], 1155.063, 2079.138), 0.0, 0.003) << "the given point is on the circle";
+  invariance::expectInvariant(deck);
+}
+
 TEST(GapDecks, GivenPointOnTheBackwardSolutionRetriesWithTheOtherOne) {
   // The given point lies on the circle of radius 150 about the centre that
   // makes the arc run backwards: reported, and the other solution is

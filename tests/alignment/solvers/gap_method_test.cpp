@@ -298,7 +298,32 @@ TEST(LAG, HandsTheFixedPointToTheNeighbour) {
     EXPECT_EQ(s.R(2, 17), 0.6);
     EXPECT_NEAR(s.R(1, 12), c.offset, 1e-12);
     EXPECT_TRUE(std::isfinite(s.R(1, 12)));
+    // Offsets at both ends of the element: the station of its end is reported.
+    const bool reported = tr.listingUtf8().find(" EL    1. OG    2. IDENTISKE PROFILNR. = SLUTTPR.NR. -") != std::string::npos;
+    EXPECT_EQ(reported, c.sBeg != 0.0) << tr.listingUtf8();
   }
+}
+
+TEST(LAG, AnEndPointWithYEqualToMinusXIsAPoint) {
+  // Local coordinates (50, -50) add up to 0 but are a point: the element
+  // keeps its own start.
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  s.n = 2;
+  putFixedLine(s, 1, 10.0, 20.0, 0.5, 100.0);
+  s.R(1, 9) = 50.0;
+  s.R(1, 10) = -50.0;
+  putOpen(s, 2, 300.0);
+  s.R(1, 7) = 40.0;
+  s.R(1, 11) = 60.0;
+  s.R(1, 23) = 30.0;
+  s.R(1, 24) = 40.0;
+  s.R(1, 22) = 0.5;
+  s.savedBefore = 0;
+  LAG(tr.run, 1, 2);
+  EXPECT_EQ(s.R(1, 5), 10.0);
+  EXPECT_EQ(s.R(1, 6), 20.0);
+  EXPECT_EQ(s.R(1, 21), 40.0);
 }
 
 // ---------------------------------------------------------------------------
