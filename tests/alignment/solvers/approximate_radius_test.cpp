@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "alignment/solvers/method_decks.hpp"
+#include "alignment/solvers/one_sided.hpp"
 #include "alignment/solvers/solver_rows.hpp"
 #include "support/invariance.hpp"
 #include "support/independent_geometry.hpp"
@@ -329,6 +330,95 @@ TEST(MET5, NoCircleAtAnyRadiusEndsWithMessage16) {
   MET5(t.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_NE(t.listingUtf8().find("NØYAKTIGHETEN IKKE TILSTREKKELIG FOR CA-RADIUS"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// MET6 around the one-sided method.
+
+// A line fixed at row 1 and a circle of radius 150 through its own point at
+// row 2, touching the line 120 m from its start.
+void lineAndCircleThroughPoint(Storage& s) {
+  using namespace liro::testing;
+  const Pose p0{0.0, 0.0, 0.3};
+  const Pose p = alongArc(alongLine(p0, 120.0), 150.0, 90.0);
+  s.n = 2;
+  putFixedLine(s, 1, p0.y, p0.x, p0.dir, 200.0);
+  putOpen(s, 2, 150.0);
+  s.R(2, 5) = p.y;
+  s.R(2, 6) = p.x;
+  s.R(2, 10) = -1.0;  // code 3: the nearer root
+  s.M(2) = 1;
+}
+
+TEST(MET6, WithoutAnApproximateRadiusRunsTheOneSidedMethodOnce) {
+  liro::testing::TestRun plain, wrapped;
+  lineAndCircleThroughPoint(plain.run.alignment);
+  lineAndCircleThroughPoint(wrapped.run.alignment);
+  MET2(plain.run, 1, 2, 1);
+  int a1 = 1;
+  MET6(wrapped.run, a1, 2, 1);
+  const auto& s = wrapped.run.alignment;
+  ASSERT_EQ(plain.run.alignment.status, 0) << plain.listingUtf8();
+  EXPECT_EQ(s.status, 0);
+  for (int e = 1; e <= 2; ++e) {
+    for (int c = 1; c <= 24; ++c) EXPECT_EQ(s.R(e, c), plain.run.alignment.R(e, c)) << e << "," << c;
+  }
+  EXPECT_EQ(wrapped.listingUtf8(), plain.listingUtf8());
+  EXPECT_NEAR(s.R(1, 21), 120.0, 1e-6);
+}
+
+// A run of three table-10 elements (line 100 m, circle R 200 of 50 m, line
+// 80 m) heads the one-sided method; the length given on the run's last card
+// is measured along the run, and the element where it ends takes the run's
+// last row.  K (row 4) cannot be reached, so only the preparation shows.
+TEST(MET6, TableRunIsCutAtItsGivenLength) {
+  struct Case {
+    double length;
+    int element;     // the element now in row 3
+    double onIt;     // its column 7
+    std::vector<int> codes;  // M of rows 1..3 afterwards
+    bool lengthMessage;
+  };
+  const Case cases[] = {
+      {120.0, 2, 20.0, {11, 100, 1}, false},
+      {100.0, 1, 100.0, {100, 100, 1}, false},  // exactly the end of the first element
+      {230.0, 3, 80.0, {11, 11, 1}, false},
+      {300.0, 3, 150.0, {11, 11, 1}, true},     // beyond the run: stays on its last element
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    using namespace liro::testing;
+    TestRun t;
+    auto& s = t.run.alignment;
+    s.n = 4;
+    Pose p{100.0, 200.0, 1.0};
+    putFixedLine(s, 1, p.y, p.x, p.dir, 100.0);
+    p = alongLine(p, 100.0);
+    putFixedCircle(s, 2, p.y, p.x, p.dir, 200.0, 50.0);
+    p = alongArc(p, 200.0, 50.0);
+    putFixedLine(s, 3, p.y, p.x, p.dir, 80.0);
+    for (int e = 1; e <= 3; ++e) s.M(e) = 11;
+    s.R(3, 7) = c.length;
+    s.R(3, 11) = kMarker011;
+    putOpen(s, 4, 10.0);
+    s.R(4, 5) = 5000.0;
+    s.R(4, 6) = -5000.0;
+    s.M(4) = 1;
+    const double lens[] = {100.0, 50.0, 80.0};
+    int a1 = 1;
+    MET6(t.run, a1, 4, 1);
+    EXPECT_EQ(a1, 3);
+    EXPECT_EQ(s.R(3, 1), c.element);
+    EXPECT_EQ(s.R(3, 2), c.element == 2 ? 200.0 : 0.0);
+    EXPECT_NEAR(s.R(3, 7), c.onIt, 1e-9);
+    for (int e = 1; e <= 3; ++e) {
+      EXPECT_EQ(s.M(e), c.codes[static_cast<std::size_t>(e - 1)]) << e;
+      if (e < 3) {
+        EXPECT_EQ(s.R(e, 21), lens[e - 1]) << e;
+      }
+    }
+    EXPECT_EQ(t.listingUtf8().find("LENGDE ANGITT") != std::string::npos, c.lengthMessage) << t.listingUtf8();
+  }
 }
 
 // ---------------------------------------------------------------------------
