@@ -22,6 +22,9 @@ constexpr double kConverged = 0.0005000000237;  // GKK: distance to the target c
 constexpr int kMaxTrials = 40;                // GKK
 constexpr double kNoTurn = 1e-9;              // GEGE: a turn (or a crossing angle) below this is none
 constexpr double kPointExtent = 0.00001;      // MET4: length of the element set down as a point
+// A given length that ends within a millimetre of an element's end ends
+// there: the lengths of table-10 elements come from coordinates of 1 mm.
+constexpr double kOnBoundary = 0.001;
 
 void trace3(job::Run& run, const char* name, int a, int b, int c) {
   if (!run.alignment.tracing()) return;
@@ -267,9 +270,10 @@ RunCut cutRun(job::Run& run, int first, int last, int d, double length) {
   for (;;) {
     run.tick();
     const double len = s.R(j, col::kLengthCopy);
-    if (rem < len) break;
-    if (rem == len) {
+    if (rem < len - kOnBoundary) break;
+    if (rem <= len + kOnBoundary) {
       cut.atBoundary = true;
+      rem = len;
       break;
     }
     if (j == stop) {

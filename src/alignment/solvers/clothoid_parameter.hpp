@@ -72,7 +72,8 @@ double firstTrialParameter(double rStartK, double rEndK, double rho, double rSta
 
 // Where a given length measured along a run of fixed elements falls.
 // Forward (d = +1) the length runs from the start of `first`, backward from
-// the end of `last`; element lengths are taken from column 22.
+// the end of `last`; element lengths are taken from column 22.  A length
+// that ends within 1 mm of an element's end ends exactly there.
 struct RunCut {
   int element = 0;        // the element on which the cut lies
   double length = 0.0;    // from that element's start (forward) or end (backward)

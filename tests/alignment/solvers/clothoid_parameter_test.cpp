@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "alignment/elements.hpp"
+#include "alignment/solvers/method_decks.hpp"
 #include "alignment/solvers/solver_rows.hpp"
+#include "support/invariance.hpp"
 #include "support/independent_geometry.hpp"
 #include "support/run_deck.hpp"
 
@@ -133,13 +137,16 @@ TEST(ClothoidParameter, CutOfARunAtAGivenLength) {
       {1, 150.0, 2, 50.0, true, false},   {1, 229.0, 3, 79.0, false, false}, {1, 230.0, 3, 80.0, true, false},
       {1, 300.0, 3, 150.0, false, true},  {-1, 30.0, 3, 30.0, false, false}, {-1, 80.0, 3, 80.0, true, false},
       {-1, 100.0, 2, 20.0, false, false}, {-1, 230.0, 1, 100.0, true, false}, {-1, 240.0, 1, 110.0, false, true},
+      // Within a millimetre of an end: at the end (lengths from rounded coordinates).
+      {1, 100.0009, 1, 100.0, true, false}, {1, 149.9991, 2, 50.0, true, false}, {1, 230.0009, 3, 80.0, true, false},
+      {1, 100.0011, 2, 0.0011, false, false}, {-1, 79.9992, 3, 80.0, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "d " << c.d << ", length " << c.length);
     RunTable rt;
     const RunCut cut = cutRun(rt.t.run, 1, 3, c.d, c.length);
     EXPECT_EQ(cut.element, c.element);
-    EXPECT_DOUBLE_EQ(cut.length, c.onElement);
+    EXPECT_NEAR(cut.length, c.onElement, 1e-9);
     EXPECT_EQ(cut.atBoundary, c.boundary);
     EXPECT_EQ(cut.beyond, c.beyond);
   }
@@ -522,6 +529,121 @@ TEST(MET4, ElementAtItsOwnLength) {
   expectAt(s, 3, 5, k, 1e-6);
   EXPECT_NEAR(s.R(1, 21), 70.0, 1e-9);
   EXPECT_EQ(s.R(3, 7), 0.0);
+}
+
+// ---------------------------------------------------------------------------
+// Whole decks.
+
+namespace decks = liro::testing::decks;
+
+// The first element is a line given by two points and the last one a line
+// given by two points: the chain between them, run from the first line's
+// start with its direction, must end on the last line with its direction.
+void expectBetweenTwoLines(const std::vector<decks::Record>& recs, double x0, double y0, double x1, double y1,
+                           double gx0, double gy0, double gx1, double gy1) {
+  ASSERT_GE(recs.size(), 3u);
+  const double t1 = decks::directionXY(x0, y0, x1, y1), t2 = decks::directionXY(gx0, gy0, gx1, gy1);
+  const Pose end = decks::expectChain(recs, 0, recs.size() - 2, {y0, x0, t1}, 0.003);
+  EXPECT_NEAR(decks::offLine(recs[0].x1, recs[0].y1, x0, y0, t1), 0.0, 0.001) << "tangent point off the first line";
+  EXPECT_NEAR(decks::offLine(end.x, end.y, gx0, gy0, t2), 0.0, 0.003) << "chain ends off the last line";
+  EXPECT_NEAR(decks::turnDiff(end.dir, t2), 0.0, 2e-5) << "chain ends across the last line";
+  EXPECT_NEAR(recs.back().x1, gx1, 0.001);
+  EXPECT_NEAR(recs.back().y1, gy1, 0.001);
+}
+
+TEST(MethodDecks, ClothoidParameterBetweenTwoTangents) {
+  const std::string deck = decks::readDeck("methods_clothoid_parameter");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 5u) << result.listingUtf8();
+  expectBetweenTwoLines(recs, 1000, 2000, 1191.067, 2059.104, 1442.576, 2214.085, 1566.898, 2370.750);
+  // The alignment the deck was made from: A = 400 sqrt(2 (0.6 - 0.25 - 150^2 / (2 400^2))), tangent point at 150.
+  EXPECT_NEAR(recs[1].a, 299.1655, 0.001);
+  EXPECT_NEAR(recs[0].length(), 150.0, 0.002);
+  liro::testing::invariance::expectInvariant(deck);
+}
+
+TEST(MethodDecks, ClothoidPairWithAGivenRatio) {
+  const std::string deck = decks::readDeck("methods_clothoid_pair");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 4u) << result.listingUtf8();
+  expectBetweenTwoLines(recs, 3000, 5000, 3043.483, 5111.845, 3193.716, 5289.953, 3346.685, 5418.797);
+  EXPECT_NEAR(recs[1].a / recs[2].a, 0.5, 1e-4);
+  EXPECT_NEAR(recs[2].a, 268.328, 0.001);
+  liro::testing::invariance::expectInvariant(deck);
+}
+
+// A branch leaves a run of three table-10 elements (line 100 m, circle R 200
+// of 50 m, line 80 m) at 120 m (in the circle) and, in a second job, at
+// exactly 100 m (the end of the line): circle R -300 of 60 m, then a line set
+// down as a point.
+TEST(MethodDecks, BranchAtAGivenLengthAlongATable10Run) {
+  const std::string deck = decks::readDeck("methods_branch");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 7u) << result.listingUtf8();
+  const Pose start{1000.0, 6000.0, 0.9};
+  struct Job {
+    std::size_t first, last;
+    std::vector<double> numbers, lengths;
+  };
+  const Job jobs[] = {{0, 3, {1, 2, 4, 5}, {100.0, 20.0, 60.0, 0.0}}, {4, 6, {1, 4, 5}, {100.0, 60.0, 0.0}}};
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(job.first);
+    decks::expectChain(recs, job.first, job.last, start, 0.002);
+    for (std::size_t i = job.first; i <= job.last; ++i) {
+      EXPECT_EQ(recs[i].nr, job.numbers[i - job.first]);
+      EXPECT_NEAR(recs[i].length(), job.lengths[i - job.first], 0.0011) << "element " << recs[i].nr;
+    }
+    EXPECT_NEAR(recs[job.first].station0, 0.0, 1e-9);
+  }
+  // Regression: a cut exactly at an element's end was reported as a length
+  // outside the element, and the stations after two excluded elements ran on
+  // by a metre.
+  EXPECT_EQ(result.listingUtf8().find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << result.listingUtf8();
+  liro::testing::invariance::expectInvariant(deck);
+}
+
+// Regression: a circle between two fixed lines without a point of its own
+// reached the clothoid-parameter method, which divided by zero; it is now
+// refused there (message 13, computation broken off), while the same circle
+// with a point near the arc is fixed by the gap method.
+TEST(MethodDecks, CircleBetweenTwoLinesNeedsAPointNearTheArc) {
+  const std::string deck = decks::readDeck("methods_circle_between_lines");
+  const auto result = liro::testing::runDeck(deck);
+  const std::string lst = result.listingUtf8();
+  EXPECT_NE(lst.find("EL    2. KLOTOIDE UMULIG, AVSTAND EL. VINKEL     0.00"), std::string::npos) << lst;
+  EXPECT_NE(lst.find("BEREGNING AVBRUTT VED ELNR    1."), std::string::npos);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 6u);
+  EXPECT_LT(recs[0].nr, 0.0) << "first job: not computed";
+  const std::vector<decks::Record> second(recs.begin() + 3, recs.end());
+  expectBetweenTwoLines(second, 1000, 2000, 1100, 2100, 1350, 2300, 1500, 2300);
+  EXPECT_EQ(second[1].r0, -300.0);
+}
+
+// The example of README.md: the alignment of the clothoid-parameter deck,
+// then a second job that takes its elements 1 to 5 from the table-10 store
+// and branches off 450 m from the start (in the circle) with a reverse curve.
+TEST(MethodDecks, ExampleDeckContinuesTheTable10Store) {
+  std::ifstream in(std::string(LIRO_SOURCE_DIR) + "/examples/alignment.deck");
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto result = liro::testing::runDeck(text.str());
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 10u) << result.listingUtf8();
+  const std::vector<decks::Record> first(recs.begin(), recs.begin() + 5);
+  expectBetweenTwoLines(first, 1000, 2000, 1191.067, 2059.104, 1442.576, 2214.085, 1566.898, 2370.750);
+  const double t1 = decks::directionXY(1000, 2000, 1191.067, 2059.104);
+  decks::expectChain(recs, 5, 9, {2000.0, 1000.0, t1}, 0.003);
+  const double numbers[] = {1, 2, 3, 6, 7}, lengths[] = {150.0, 223.749, 76.251, 80.0, 0.0};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(recs[5 + i].nr, numbers[i]);
+    EXPECT_NEAR(recs[5 + i].length(), lengths[i], 0.0011);
+  }
+  EXPECT_NEAR(recs[8].station0, 450.0, 0.0011);
+  EXPECT_EQ(result.listingUtf8().find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos);
 }
 
 }  // namespace

@@ -190,6 +190,22 @@ TEST(GapDecks, TwoFixedCirclesJoinedByACommonTangent) {
   invariance::expectInvariant(deck);
 }
 
+TEST(GapDecks, TwoFixedCirclesJoinedByAReverseCircleThroughItsGivenPoint) {
+  const std::string deck = readDeck("gap_two_circles_by_circle");
+  const std::string lst = runDeck(deck).listingUtf8();
+  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+  const Pose s1{2000.0, 1000.0, 20 * kG};
+  const Pose f1 = alongArc(s1, 300.0, -60.0);
+  const Pose j1 = alongArc(s1, 300.0, 100.0);
+  const Pose j2 = alongArc(j1, -200.0, 150.0);
+  const std::vector<Designed> design = {{f1, 300.0, 160.0}, {j1, -200.0, 150.0}, {j2, 250.0, 200.0}};
+  const auto printed = readResult(lst);
+  expectAsDesigned(printed, design, 1000.0);
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_NEAR(offElement(printed[1], 1155.063, 2079.138), 0.0, 0.003) << "the given point is on the circle";
+  invariance::expectInvariant(deck);
+}
+
 TEST(GapDecks, GivenPointOnTheBackwardSolutionRetriesWithTheOtherOne) {
   // The given point lies on the circle of radius 150 about the centre that
   // makes the arc run backwards: reported, and the other solution is
@@ -220,6 +236,39 @@ TEST(GapDecks, StraightLineBetweenTwoLinesStopsTheComputation) {
   };
   EXPECT_EQ(jobs[0].messages, messages);
   EXPECT_TRUE(readResult(runDeck(deck).listingUtf8()).empty()) << "no element computed";
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, ConnectionOnTheSecondElementOfAGroupLeavesOutElementOne) {
+  // Elements 1 and 2 are both fixed by two points; the circle joins element
+  // 2.  The acceptance check excludes element 1 (method code 100) whenever
+  // the first side is element 2, so element 1 is neither listed nor stored,
+  // while the stations still count its length.  Kept as the program does it.
+  const std::string deck = readDeck("gap_group_before_gap");
+  const auto run = runDeck(deck);
+  const auto printed = readResult(run.listingUtf8());
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_EQ(printed[0].nr, 2);
+  EXPECT_NEAR(printed[0].station, 1200.0, 0.003);
+  const double t1 = 40 * kG, t2 = 110 * kG, r = 300.0;
+  const Pose p1 = alongLine({2000.0, 1000.0, t1}, 200.0);
+  const double tangent = r * std::tan((t2 - t1) / 2.0);
+  const Pose a = alongLine(p1, 400.0 - tangent);
+  EXPECT_NEAR(printed[0].length, 400.0 - tangent, 0.003);
+  EXPECT_NEAR(printed[1].x0, a.x, 0.003);
+  EXPECT_NEAR(printed[1].y0, a.y, 0.003);
+  EXPECT_EQ(run.table10.find("      1.000"), std::string::npos);
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, ConnectionOnTheLastButOneElementLeavesOutTheLastElement) {
+  // The mirror case: elements 3 and 4 are fixed by two points each and the
+  // circle joins element 3, the last but one; element 4 is excluded.  Kept
+  // as the program does it.
+  const std::string deck = readDeck("gap_group_after_gap");
+  const auto printed = readResult(runDeck(deck).listingUtf8());
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_EQ(printed[2].nr, 3);
   invariance::expectInvariant(deck);
 }
 
