@@ -1,45 +1,35 @@
-// Minimal command line until the start-up dialogue lands:
-//   liro [--date YYYY-MM-DD] DECK [LISTING [TABLE10]]
-#include <cstdio>
-#include <fstream>
+// The command line:  liro [options] DECK [LISTING [TABLE10]], or the start-up
+// dialogue when no deck is named.
+#include <csignal>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "job/job_loop.hpp"
-#include "job/run.hpp"
+#include "job/command_line.hpp"
+#include "job/startup.hpp"
 
 int main(int argc, char** argv) {
-  using namespace liro;
-  std::optional<common::Date> date;
-  int i = 1;
-  if (i + 1 < argc && std::string(argv[i]) == "--date") {
-    common::Date d;
-    if (std::sscanf(argv[i + 1], "%d-%d-%d", &d.year, &d.month, &d.day) != 3) return job::kExitUsage;
-    date = d;
-    i += 2;
+  using namespace liro::job;
+  // A closed pipe is a write error of the listing, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  CommandLine cl = parseCommandLine(args);
+  Console console{std::cin, std::cout, std::cerr};
+  switch (cl.action) {
+    case CommandLine::Action::Help:
+      std::cout << helpText();
+      return kExitOk;
+    case CommandLine::Action::Version:
+      std::cout << "liro " << kVersion << "\n";
+      return kExitOk;
+    case CommandLine::Action::Error:
+      std::cerr << "liro: " << cl.error << "\n";
+      return kExitUsage;
+    case CommandLine::Action::Dialogue:
+      if (const int status = startupDialogue(console, cl.setup); status != kExitOk) return status;
+      break;
+    case CommandLine::Action::Run:
+      break;
   }
-  if (i >= argc) return job::kExitUsage;
-  std::ifstream deckFile(argv[i], std::ios::binary);
-  if (!deckFile) return job::kExitUsage;
-  std::ofstream listingFile;
-  std::ostream* listingStream = &std::cout;
-  if (i + 1 < argc && std::string(argv[i + 1]) != "-") {
-    listingFile.open(argv[i + 1], std::ios::binary);
-    listingStream = &listingFile;
-  }
-  std::ofstream t10File(i + 2 < argc ? argv[i + 2] : "TITAB.LRO", std::ios::binary);
-  job::CardReader reader(deckFile);
-  listing::Listing out(*listingStream);
-  job::Run run(reader, out, t10File, std::cout);
-  run.fixedDate = date;
-  run.table10FileNamed = i + 2 < argc ? 1 : 0;
-  try {
-    job::jobLoop(run, job::standardPrograms());
-    out.flush();
-  } catch (const job::RunStop& stop) {
-    out.flush();
-    std::cout << "Return code " << stop.code() << "\n";
-    return stop.code();
-  }
-  return 0;
+  return runSetup(cl.setup, console, standardPrograms());
 }

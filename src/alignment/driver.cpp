@@ -1,10 +1,440 @@
-// PLACEHOLDER until the driver is built: reads the deck only.
 #include "alignment/driver.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "alignment/deck_reader.hpp"
+#include "alignment/elements.hpp"
+#include "alignment/interpretation.hpp"
+#include "alignment/messages.hpp"
+#include "alignment/result_listing.hpp"
+#include "alignment/solvers/approximate_radius.hpp"
+#include "alignment/solvers/clothoid_parameter.hpp"
+#include "alignment/solvers/gap_method.hpp"
+#include "alignment/solvers/one_sided.hpp"
+#include "alignment/stationing.hpp"
+#include "alignment/table10_cards.hpp"
 
 namespace liro::alignment {
 
-void HPHP(job::Run& run) { LES2(run); }
+namespace {
+
+using listing::Line;
+
+constexpr double kTraceSwitch = -0.0010000000474974513;  // -0.001 as a single-precision value
+
+enum class Step { Main, Forward, Scan, SetForward, OpenEnd, CloseBack, Turn, Dispatch, Next, Abort, Finish, FinishAll };
+
+// The driver's values for one job (element numbers are rows).
+struct Walk {
+  int f = 1;       // F: the fixed element the current step starts from
+  int l = 0;       // L: the element up to which the method works
+  int k = 0;       // K: key element of a forward method
+  int d = 1;       // D: +1 forward, -1 backward
+  int fp = 0;      // F': the fixed element handed to a one-sided method
+  int method = 0;  // 1..7, 0 none chosen yet
+  int a = 0;       // start of a run to be closed backwards
+  int b = 0;       // where a backward step stopped
+  int c9 = 0;      // remembered start (0 none)
+  int g = 0;       // scan position
+  int dispatches = 0;
+};
+
+bool marker(double v) { return isMarker011(v); }
+bool constantRadius(const Storage& s, int e) { return s.R(e, col::kRBeg) == s.R(e, col::kREnd); }
+
+// Negative element number: not computed.  Once negative it stays negative.
+void markNotComputed(Storage& s, int e) {
+  if (e >= 1 && e <= s.n) s.R(e, col::kElNr) = -std::fabs(s.R(e, col::kElNr));
+}
+
+void traceStart(job::Run& run, double y0, double x0) {
+  const Storage& s = run.alignment;
+  run.listing.put(Line()
+                      .t(" **HPHP, RX= ").f(x0, 15, 3)
+                      .t(" RY= ").f(y0, 15, 3)
+                      .t(" NAR= ").i(s.n, 3)
+                      .t(" M(NAR)= ").i(s.M(s.n), 6)
+                      .t(" N= ").i(s.firstError, 4));
+  run.listing.empty();
+  Line line;
+  line.t(" ** HPHP, R(I,15),R(I,16)= ");
+  int count = 0;
+  const int n = std::min(s.n, kMaxElements);
+  for (int i = 1; i <= n; ++i) {
+    for (int c : {col::kStartCode, col::kEndCode}) {
+      if (count == 10) {
+        run.listing.put(line);
+        line = Line();
+        count = 0;
+      }
+      line.f(s.R(i, c), 10, 1);
+      ++count;
+    }
+  }
+  run.listing.put(line);
+}
+
+void traceDispatch(job::Run& run, const Walk& w) {
+  run.listing.put(Line()
+                      .t(" **HPHP, KA= ").i(w.f, 4)
+                      .t(" KE= ").i(w.l, 4)
+                      .t(" KZ3= ").i(w.k, 4)
+                      .t(" KO= ").i(w.d, 4)
+                      .t(" I= ").i(run.alignment.status, 4)
+                      .t(" KZ2= ").i(w.c9, 4));
+}
+
+// The arguments of each method: (F, L, K) for the forward methods, (F', L, D)
+// for the one-sided ones.
+void dispatch(job::Run& run, const MethodCall& methods, Walk& w) {
+  switch (w.method) {
+    case 2:
+    case 4:
+    case 7: methods(run, w.method, w.fp, w.l, w.d); break;
+    default: methods(run, w.method, w.f, w.l, w.k); break;
+  }
+}
+
+// The method of a backward step from G (G placed towards L): method 7 for a
+// direction condition or a clothoid, method 4 for an element of constant
+// radius.
+int backwardMethod(const Storage& s, int g) {
+  return (s.R(g, col::kYEnd) == -1.0 || !constantRadius(s, g)) ? 7 : 4;
+}
+
+}  // namespace
+
+// The solution methods.  Each leaves kNoSolution in the status word when it
+// found no solution; a method not built yet answers so always, which sends
+// the driver down its ABORT path.  This table is where the methods come in.
+MethodCall standardMethods() {
+  return [](job::Run& run, int method, int& e1, int e2, int e3) {
+    switch (method) {
+      case 2: solvers::MET2(run, e1, e2, e3); break;
+      case 3: solvers::MET3(run, e1, e2, e3); break;
+      case 4: solvers::MET4(run, e1, e2, e3); break;
+      case 5:
+      case 6: solvers::MET5(run, e1, e2, e3); break;
+      case 7: solvers::MET6(run, e1, e2, e3); break;
+      default: solvers::MET1(run, e1, e2, e3); break;
+    }
+  };
+}
+
+void HPHP(job::Run& run) {
+  Storage& s = run.alignment;
+  // Start of the job.
+  if (run.lastProgramRun != 1) {
+    run.table10.p = 1;
+    s.e0 = 0.0;
+    s.cur = 100;
+  }
+  s.controlHeadingPrinted = false;
+  LES2(run);
+  NSEG(run);
+
+  const int n = s.n;
+  // Local origin: the start point of the first element with a start
+  // constraint code 1..3, moved by 2.0; (0, 0) when there is none.
+  double y0 = 0.0, x0 = 0.0;
+  for (int i = 1; i <= std::min(n, kMaxElements); ++i) {
+    const double code = s.R(i, col::kStartCode);
+    if (code > 0.0 && code < 4.0) {
+      y0 = s.R(i, col::kYStart) + 2.0;
+      x0 = s.R(i, col::kXStart) + 2.0;
+      break;
+    }
+  }
+  s.cur = 0;
+  TIN(run, y0, x0);
+  s.fullCount = 100;
+  if (s.printSwitch <= kTraceSwitch) traceStart(run, y0, x0);
+  solveAlignment(run, y0, x0, standardMethods());
+}
+
+void solveAlignment(job::Run& run, double y0, double x0, const MethodCall& methods) {
+  Storage& s = run.alignment;
+  const int n = std::min(s.n, kMaxElements);
+  Walk w;
+  if (n < 1) {
+    // Nothing to compute and nothing to list.
+    STAT(run, y0, x0);
+    STANZ(run);
+    return;
+  }
+
+  // The last element must close the alignment.
+  const int mn = s.M(n);
+  const bool closed = mn == 1 || mn == 11 ||
+                      ((mn == 2 || mn == 12) && (marker(s.R(n, col::kLEnd)) || s.R(n, col::kParam) != 0.0));
+  if (!closed) {
+    s.cur = n;
+    FEILTAB(run, 9, mn, 0.0, 1, 11);
+  }
+  w.f = 1;
+  if (s.firstError == 0) s.firstError = 101;
+
+  const int dispatchLimit = 20 * n + 20;
+  Step step = Step::Main;
+  for (;;) {
+    run.tick();
+    switch (step) {
+      case Step::Main: {
+        if (s.M(w.f) != 0) {
+          step = Step::Forward;
+          break;
+        }
+        // The alignment begins with elements that are not fixed.
+        w.g = w.f + 1;
+        while (w.g <= n && (s.M(w.g) == 10 || s.M(w.g) < 1)) ++w.g;
+        if (w.g > n) {
+          step = Step::Abort;
+          break;
+        }
+        w.a = w.f;
+        w.l = w.g;
+        step = s.firstError > w.l ? Step::CloseBack : Step::Abort;
+        break;
+      }
+      case Step::Forward: {
+        w.method = 0;
+        w.g = w.f;
+        step = Step::Scan;
+        if (w.g >= n) {
+          step = Step::Finish;
+          break;
+        }
+        while (s.M(w.g + 1) >= 11) {
+          ++w.g;
+          if (w.g >= n) {
+            step = Step::Finish;
+            break;
+          }
+        }
+        break;
+      }
+      case Step::Scan: {
+        ++w.g;
+        while (w.g <= n && s.M(w.g) == 10) ++w.g;
+        if (w.g > n) {
+          step = Step::Abort;
+          break;
+        }
+        const int m = s.M(w.g);
+        if (m == 0) {
+          if (w.method != 0) {
+            step = Step::OpenEnd;
+            break;
+          }
+          const double c9col = s.R(w.g, col::kYEnd);
+          if (c9col == 1.0) {
+            w.method = marker(s.R(w.g, col::kREnd)) ? 6 : 1;
+          } else if (c9col == -1.0) {
+            w.method = 5;
+          } else {
+            w.method = 3;
+          }
+          w.k = w.g;
+          break;  // scan on
+        }
+        if (m < 0) {
+          step = Step::OpenEnd;
+          break;
+        }
+        if (w.method != 0) {
+          step = Step::SetForward;
+          break;
+        }
+        // G follows the fixed run directly.
+        w.fp = w.f;
+        if (s.R(w.g, col::kYEnd) == -1.0) {
+          if (marker(s.R(w.g, col::kREnd))) {
+            w.method = 7;
+          } else {
+            w.method = (constantRadius(s, w.g) || s.R(w.g, col::kParam) != 0.0) ? 2 : 7;
+          }
+        } else if (!constantRadius(s, w.g)) {
+          w.method = 7;
+          ++w.g;
+          while (w.g <= n && s.M(w.g) == 10) ++w.g;
+          if (w.g > n) {
+            step = Step::Abort;
+            break;
+          }
+        } else {
+          w.method = 4;
+        }
+        step = Step::SetForward;
+        break;
+      }
+      case Step::SetForward:
+        w.l = w.g;
+        w.d = 1;
+        step = s.firstError > w.l ? Step::Dispatch : Step::Abort;
+        break;
+      case Step::OpenEnd: {
+        w.a = w.g;
+        do {
+          ++w.g;
+        } while (w.g <= n && (s.M(w.g) < 1 || s.M(w.g) == 10));
+        if (w.g > n) {
+          step = Step::Abort;
+          break;
+        }
+        w.l = w.g;
+        step = s.firstError > w.l ? Step::CloseBack : Step::Abort;
+        break;
+      }
+      case Step::CloseBack: {
+        w.g = w.l;
+        w.method = 0;
+        w.d = -1;
+        --w.g;
+        while (w.g >= 1 && s.M(w.g) == 10) --w.g;
+        if (w.g < 1) {
+          step = Step::Abort;
+          break;
+        }
+        const bool lengthOnL = marker(s.R(w.l, col::kLEnd));
+        if (s.M(w.g) == 0) {
+          w.method = 2;
+        } else if (s.R(w.g, col::kYEnd) == -1.0 || !constantRadius(s, w.g)) {
+          if (s.R(w.g, col::kYEnd) != -1.0) {
+            while (w.g >= 1 && s.M(w.g) != 0) --w.g;
+            if (w.g < 1) {
+              step = Step::Abort;
+              break;
+            }
+          }
+          if (lengthOnL) {
+            step = Step::Turn;
+            break;
+          }
+          w.method = 7;
+        } else {
+          if (lengthOnL || (s.R(w.l, col::kParam) != 0.0 && constantRadius(s, w.l))) {
+            step = Step::Turn;
+            break;
+          }
+          w.method = 4;
+        }
+        w.fp = w.g;
+        w.b = w.g;
+        step = s.firstError > w.l ? Step::Dispatch : Step::Abort;
+        break;
+      }
+      case Step::Turn: {
+        if (w.c9 == 0) {
+          w.c9 = w.f;
+          w.f = w.l;
+          w.b = w.g;
+          step = Step::Forward;
+          break;
+        }
+        bool computed = false;
+        if (s.M(w.l) > 10) {
+          for (int e = w.l; e <= n && s.M(e) > 10; ++e) {
+            if (s.R(e, col::kCompLength) != 0.0) {
+              computed = true;
+              break;
+            }
+          }
+        } else {
+          computed = s.R(w.l, col::kCompLength) != 0.0;
+        }
+        if (computed) {
+          w.c9 = 0;
+          w.method = backwardMethod(s, w.g);
+          w.fp = w.g;
+          w.b = w.g;
+          step = s.firstError > w.l ? Step::Dispatch : Step::Abort;
+        } else {
+          w.f = w.l;
+          w.b = w.g;
+          step = Step::Forward;
+        }
+        break;
+      }
+      case Step::Dispatch: {
+        if (++w.dispatches > dispatchLimit) {
+          // No deck may keep the methods going for ever.
+          FEILEL(run, 3, s.R(w.f, col::kElNr));
+          for (int e = w.f + 1; e <= n; ++e) markNotComputed(s, e);
+          s.fullCount = n;
+          step = Step::FinishAll;
+          break;
+        }
+        s.status = 0;
+        dispatch(run, methods, w);
+        if (s.tracing()) traceDispatch(run, w);
+        if (s.status == kNoSolution) {
+          step = Step::Abort;
+        } else if (w.d == 1) {
+          if (w.c9 != 0) {
+            w.f = w.c9;
+            step = Step::Main;
+          } else {
+            step = Step::Next;
+          }
+        } else if (w.b == 1) {
+          w.l = 1;
+          step = Step::Next;
+        } else if (w.a == w.b) {
+          step = Step::Forward;
+        } else {
+          w.l = w.b;
+          step = Step::CloseBack;
+        }
+        break;
+      }
+      case Step::Next:
+        w.l = std::max(w.l, 1);
+        while (w.l <= n && s.R(w.l, col::kCompLength) != 0.0) ++w.l;
+        w.f = std::max(w.l - 1, 1);
+        step = Step::Forward;
+        break;
+      case Step::Abort: {
+        if (w.c9 != 0) w.f = w.c9;
+        w.f = std::clamp(w.f, 1, n);
+        const double number = s.R(w.f, col::kElNr);
+        FEILEL(run, 3, number);
+        if (number == s.e0) markNotComputed(s, w.f);
+        if (w.f == 1) markNotComputed(s, 1);
+        step = Step::FinishAll;
+        for (int e = w.f + 1;; ++e) {
+          if (e >= n) {
+            markNotComputed(s, e);
+            s.fullCount = e;
+            break;
+          }
+          if (s.flag(e) == 1) {
+            run.listing.empty();
+            run.listing.put(Line().t(" BEREGNING FORTSATT FRA ELEMENT NR. ").f(s.R(e, col::kElNr), 6, 0));
+            s.e0 = s.R(e, col::kElNr);
+            s.fullCount = 100;
+            w.f = e;
+            w.c9 = 0;
+            w.a = 0;
+            w.b = 0;
+            step = Step::Main;
+            break;
+          }
+          markNotComputed(s, e);
+        }
+        break;
+      }
+      case Step::Finish:
+        if (s.M(w.g) == 2 || s.M(w.g) == 12) M4GR(run);
+        step = Step::FinishAll;
+        break;
+      case Step::FinishAll:
+        STAT(run, y0, x0);
+        DRU(run);
+        STANZ(run);
+        return;
+    }
+  }
+}
 
 }  // namespace liro::alignment

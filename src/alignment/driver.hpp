@@ -2,10 +2,36 @@
 // result listing and table 10.
 #pragma once
 
+#include <functional>
+
 #include "job/run.hpp"
 
 namespace liro::alignment {
 
+// Runs one 2101 job: reads the deck (up to its end card), interprets it,
+// fixes the elements run by run with the solution methods, and prints the
+// main points and stores table 10.  A method that finds no solution breaks
+// the computation off at that point; the elements after it are marked not
+// computed (negative element numbers) up to the next element with
+// constraint data at both ends, from which the computation continues.  Every
+// scan stays within elements 1..N and the number of method calls is bounded
+// (20 N + 20), so every deck ends.
 void HPHP(job::Run& run);
+
+// A solution method as the driver calls it: the method number (1..7, any
+// other number counts as 1) and the three element numbers of its call (the
+// first by reference: the approximate-radius iteration may replace it).  The
+// method leaves kNoSolution in the status word when it found no solution.
+using MethodCall = std::function<void(job::Run& run, int method, int& e1, int e2, int e3)>;
+
+// The methods MET1 .. MET6.
+MethodCall standardMethods();
+
+// The part of the job after the interpretation of the input: the check of
+// the last element, the walk along the alignment with `methods`, the
+// stationing, the result listing and table 10.  The element table holds the
+// interpreted input in local coordinates (origin y0, x0); the constraint
+// flags are set.  N below 1: no solution and no result listing.
+void solveAlignment(job::Run& run, double y0, double x0, const MethodCall& methods);
 
 }  // namespace liro::alignment

@@ -124,6 +124,11 @@ struct Storage {
   // (5555), or a routine's own small result codes.  Whoever tests it clears it
   // first: the driver before every method, each method at its entry.
   int status = 0;
+  // Elements whose L-BEG. and L-SLUTT the gap method saved (EIN) and writes
+  // back once the element is fixed (LAG): on the side before the gap and on
+  // the side after it (0: none noted).
+  int savedBefore = 0;
+  int savedAfter = 0;
   double printSwitch = 0.0;     // negative: trace lines; 1.0 or more: no input listing
   double t10Switch = 1.0;       // table-10 output switch (0.0 asks for cards)
   double begPkt = 0.0;          // BEG.PKT.
@@ -131,6 +136,13 @@ struct Storage {
   double prNr = 0.0;            // PR.NR.
   bool controlHeadingPrinted = false;  // control and error listing heading printed in this job
   bool card1Read = false;              // a card 1 has been read in this job
+  // Set by the input reader: false when the job's deck is not to be computed
+  // (third title card wrong, no card 1, or the deck cut short by the next
+  // job's program card); its messages have been printed.
+  bool deckUsable = false;
+  // Element number from which the driver last continued after a break (0.0
+  // none); kept from one 2101 job to the next, cleared after another program.
+  double e0 = 0.0;
 
   bool tracing() const { return printSwitch < 0.0; }
 

@@ -21,7 +21,9 @@ struct ProgramTable {
 ProgramTable standardPrograms();
 
 // Runs every job of the deck.  Ends with the page-eject line.  A RunStop
-// thrown by a driver passes through (the caller reports it).
+// thrown by a driver passes through (the caller reports it), as does a
+// listing::WriteError of the listing or, checked after every job, of the
+// table-10 file.
 void jobLoop(Run& run, const ProgramTable& programs);
 
 // Stand-in driver for a program not built yet: skips the job's cards up to and

@@ -30,6 +30,8 @@ inline constexpr int kExitUsage = 2;         // bad command line, missing deck, 
 inline constexpr int kExitEndOfDeck = 4;     // the deck ended inside a job
 inline constexpr int kExitConsoleClosed = 5; // the console input ended during the dialogue
 inline constexpr int kExitWriteError = 6;    // the listing or the table-10 file could not be written
+inline constexpr int kExitInternalError = 7; // an unexpected failure inside the program
+inline constexpr int kExitWorkBudget = 8;    // the run exceeded its work budget (fuzzing only)
 
 // Stops the whole run.  Thrown by a routine, caught once at the top, where the
 // listing is flushed, "Return code " and the code go to the console (for the

@@ -18,12 +18,23 @@ std::string padLeft(const std::string& s, int width) {
 // Decimal digits of |value| rounded to `decimals` places, ties away from zero.
 // Returns integer digits and fraction digits separately.
 void roundedDigits(double magnitude, int decimals, std::string& intDigits, std::string& fracDigits) {
-  // 25 guard digits: a double within 1e-25 (relative to the last printed
-  // place) of a tie is the tie itself, so the first guard digit decides.
-  const int guard = 25;
-  std::string buf(static_cast<std::size_t>(400 + decimals + guard), '\0');
-  int n = std::snprintf(buf.data(), buf.size(), "%.*f", decimals + guard, magnitude);
-  buf.resize(static_cast<std::size_t>(n));
+  // 25 guard digits decide almost every value.  Where they read as a tie or
+  // as a hair below one (5000... or 4999...), the value is printed with all
+  // of its digits (a double has at most 1074 of them after the point), so
+  // that only an exact tie rounds away from zero.
+  auto print = [&](int guard) {
+    std::string buf(static_cast<std::size_t>(400 + decimals + guard), '\0');
+    const int n = std::snprintf(buf.data(), buf.size(), "%.*f", decimals + guard, magnitude);
+    buf.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    return buf;
+  };
+  std::string buf = print(25);
+  {
+    const std::string guardDigits = buf.substr(buf.find('.') + 1 + static_cast<std::size_t>(decimals));
+    const bool nearTie = (guardDigits[0] == '5' && guardDigits.find_first_not_of('0', 1) == std::string::npos) ||
+                         (guardDigits[0] == '4' && guardDigits.find_first_not_of('9', 1) == std::string::npos);
+    if (nearTie) buf = print(1100);
+  }
   const auto point = buf.find('.');
   std::string ip = buf.substr(0, point);
   std::string fp = buf.substr(point + 1);

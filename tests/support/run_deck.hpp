@@ -7,6 +7,7 @@
 
 #include "job/job_loop.hpp"
 #include "job/run.hpp"
+#include "job/startup.hpp"
 #include "listing/cp865.hpp"
 
 namespace liro::testing {
@@ -14,8 +15,8 @@ namespace liro::testing {
 struct DeckResult {
   std::string listing;   // code page 865 bytes
   std::string table10;   // table-10 file
-  std::string console;
-  int stopCode = 0;      // 0, or the code of a run stop
+  std::string console;   // console text and error lines, as the program ends them
+  int stopCode = 0;      // the exit status: 0, or the code of a run stop (run.hpp)
 
   std::string listingUtf8() const { return listing::cp865ToUtf8(listing); }
 };
@@ -31,11 +32,9 @@ inline DeckResult runDeck(const std::string& deck, const job::ProgramTable& prog
   run.fixedDate = common::Date{22, 12, 2026};
   run.table10FileNamed = table10FileNamed;
   DeckResult r;
-  try {
-    job::jobLoop(run, programs);
-  } catch (const job::RunStop& stop) {
-    r.stopCode = stop.code();
-  }
+  std::istringstream noAnswers;
+  job::Console console{noAnswers, con, con};
+  r.stopCode = job::runJobs(run, programs, console);
   r.listing = lst.str();
   r.table10 = t10.str();
   r.console = con.str();

@@ -65,4 +65,121 @@ class RowSnapshot {
   std::vector<Saved> rows_;
 };
 
+// ---------------------------------------------------------------------------
+// Work rows 94..99 of the element table, as the solvers use them.  Every cell
+// has one accessor; the mutable ones write into the table, the const ones read.
+
+inline constexpr int kChainFirstRow = 94;   // chain between the first fixed element and K
+inline constexpr int kChainSecondRow = 95;  // chain between K and the second fixed element
+inline constexpr int kCandidateRowA = 96;   // candidate point rows of SN2 / SN3
+inline constexpr int kCandidateRowB = 97;
+
+// Placeholder length (column 22) that EIN gives a circle known only by its
+// centre, when it gives the circle a point of its own.
+inline constexpr double kCentreOnlyLength = 0.00001;
+
+// Chain offsets of a chain row (94 or 95): the chain end relative to the
+// chain start, along the start direction, across it to the right, and the
+// change of direction (radians).
+inline double& chainAlong(Storage& s, int chainRow) { return s.R(chainRow, 22); }
+inline double& chainAcross(Storage& s, int chainRow) { return s.R(chainRow, 23); }
+inline double& chainTurn(Storage& s, int chainRow) { return s.R(chainRow, 24); }
+inline double chainAlong(const Storage& s, int chainRow) { return s.R(chainRow, 22); }
+inline double chainAcross(const Storage& s, int chainRow) { return s.R(chainRow, 23); }
+inline double chainTurn(const Storage& s, int chainRow) { return s.R(chainRow, 24); }
+
+// Results of a connection solver: the length to take on the first fixed
+// element (from its start reference point) and on the second (back from its
+// end reference point); arc lengths on circles.
+inline double& lengthOnFirst(Storage& s) { return s.R(96, 22); }
+inline double& lengthOnSecond(Storage& s) { return s.R(96, 23); }
+inline double lengthOnFirst(const Storage& s) { return s.R(96, 22); }
+inline double lengthOnSecond(const Storage& s) { return s.R(96, 23); }
+
+// Candidate points (Y, X) of an intersection, in row 96 or 97.  Row 96's Y
+// cell is the same cell as lengthOnSecond: a solver reads its candidates
+// before it writes its results.
+inline double& candidateY(Storage& s, int row) { return s.R(row, 23); }
+inline double& candidateX(Storage& s, int row) { return s.R(row, 24); }
+inline double candidateY(const Storage& s, int row) { return s.R(row, 23); }
+inline double candidateX(const Storage& s, int row) { return s.R(row, 24); }
+
+// The start point of K as the input gave it (Y, X), saved before K's columns
+// are cleared; it chooses between two solutions.  The third cell is kept by
+// the one-sided method.
+inline double& givenPointY(Storage& s) { return s.R(99, 22); }
+inline double& givenPointX(Storage& s) { return s.R(99, 23); }
+inline double& givenThird(Storage& s) { return s.R(99, 24); }
+inline double givenPointY(const Storage& s) { return s.R(99, 22); }
+inline double givenPointX(const Storage& s) { return s.R(99, 23); }
+inline double givenThird(const Storage& s) { return s.R(99, 24); }
+
+// Lengths saved by EIN and written back by LAG: L-BEG. and L-SLUTT of the
+// element noted before the gap, and of the element noted after it.
+inline double& savedBeforeLBeg(Storage& s) { return s.R(98, 24); }
+inline double& savedBeforeLEnd(Storage& s) { return s.R(97, 22); }
+inline double& savedAfterLBeg(Storage& s) { return s.R(98, 22); }
+inline double& savedAfterLEnd(Storage& s) { return s.R(98, 23); }
+
+// Trial-length interval of a clothoid search and an interpolated trial length.
+inline double& trialLow(Storage& s) { return s.R(97, 2); }
+inline double& trialHigh(Storage& s) { return s.R(97, 3); }
+inline double& trialLength(Storage& s) { return s.R(97, 23); }
+
+// Sign transfer: |a| with the sign of b (b = 0 counts as positive).
+inline double signOf(double a, double b) { return b < 0.0 ? -std::fabs(a) : std::fabs(a); }
+// +1 or -1 by the sign of b (0 counts as positive).
+inline double sgn(double b) { return b < 0.0 ? -1.0 : 1.0; }
+
+// ---------------------------------------------------------------------------
+// The joining point of a fixed element: where a chain of known shape, leaving
+// the element's offset line at the element's reference point, ends.
+//
+// Side kFirstSide: the element before the gap; its reference point is the
+// start point (columns 5, 6), its reference direction column 19, its side
+// offset S-BEG. (column 8), its chain offsets row 94.
+// Side kSecondSide: the element after the gap; end point (9, 10), direction
+// column 20, S-SLUTT (column 12), chain offsets row 95 (a chain run backwards).
+// The offset slope psi = atan2(S-SLUTT - S-BEG., column 22), 0 when the two
+// offsets are equal or column 22 holds no real length (0, or the placeholder
+// of a circle given only by its centre).
+inline constexpr int kFirstSide = 1;
+inline constexpr int kSecondSide = 2;
+
+struct JoiningPoint {
+  double t = 0.0;     // reference direction of the element (radians)
+  double psi = 0.0;   // offset slope
+  double t1 = 0.0;    // direction of the offset line, t + psi
+  double py = 0.0, px = 0.0;  // offset point at the reference point
+  double qy = 0.0, qx = 0.0;  // chain end
+  double u = 0.0;     // direction at the chain end, t1 + chain turn
+  double turn = 0.0;  // chain turn
+};
+
+inline JoiningPoint joiningPoint(const Storage& s, int e, int side) {
+  const bool first = side == kFirstSide;
+  const double y = s.R(e, first ? 5 : 9), x = s.R(e, first ? 6 : 10);
+  const double offset = s.R(e, first ? 8 : 12);
+  const int chainRow = first ? kChainFirstRow : kChainSecondRow;
+  JoiningPoint j;
+  j.t = s.R(e, first ? 19 : 20);
+  j.py = y + offset * std::cos(j.t);
+  j.px = x - offset * std::sin(j.t);
+  const double len = s.R(e, 22);
+  if (s.R(e, 12) != s.R(e, 8) && len != 0.0 && len != kCentreOnlyLength) j.psi = std::atan2(s.R(e, 12) - s.R(e, 8), len);
+  j.t1 = j.t + j.psi;
+  const double a = chainAlong(s, chainRow), c = chainAcross(s, chainRow);
+  j.qy = j.py + a * std::sin(j.t1) + c * std::cos(j.t1);
+  j.qx = j.px + a * std::cos(j.t1) - c * std::sin(j.t1);
+  j.turn = chainTurn(s, chainRow);
+  j.u = j.t1 + j.turn;
+  return j;
+}
+
+// Signed distance of the point (py, px) from the line through (qy, qx) in
+// direction u: positive to the right of the direction.
+inline double rightDistance(double py, double px, double qy, double qx, double u) {
+  return (py - qy) * std::cos(u) - (px - qx) * std::sin(u);
+}
+
 }  // namespace liro::alignment::solvers

@@ -1,13 +1,424 @@
-// PLACEHOLDER until the gap method is built: every gap answers "no solution".
+// The gap method: an element K of given shape (circle or straight line)
+// between two fixed elements, with chains of known elements on either side.
 #include "alignment/solvers/gap_method.hpp"
 
-namespace liro::alignment::solvers {
+#include <algorithm>
+#include <cmath>
 
-void MET1(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
-void EIN(job::Run&, int&, int, int&, int&) {}
-void UEB(job::Run&, int, int) {}
-int OVERLAPP(job::Run&, int, double) { return -3; }
-double VINKNORM(double a) { return a; }
-void LAG(job::Run&, int, int) {}
+#include "alignment/elements.hpp"
+#include "alignment/geometry.hpp"
+#include "alignment/messages.hpp"
+#include "alignment/solvers/clothoid_clothoid.hpp"
+#include "alignment/solvers/clothoid_connection.hpp"
+#include "alignment/solvers/common.hpp"
+#include "alignment/solvers/line_circle.hpp"
+
+namespace liro::alignment::solvers {
+namespace {
+
+using listing::Line;
+
+constexpr double kTurnLow = -1.570796327;
+constexpr double kTurnHigh = 4.712388981;
+// LAG: a clothoid shorter than this gets no tangent intersection point
+// (0.03 as a single-precision value).
+constexpr double kShortClothoid = 0.029999999329447746;
+// LAG: start length of an element that had no end point of its own.
+constexpr double kNudgeLength = 0.000001;
+// Method codes of a group of elements fixed by two points, and of an
+// element excluded after an overlap.
+constexpr int kExcluded = 100;
+
+// Method code of a row; rows beyond the elements read as 0.
+int code(const Storage& s, int row) { return (row >= 1 && row <= s.n) ? s.M(row) : 0; }
+
+// Kind of a connection element: 1 line, 2 circle, 3 clothoid.  A row
+// excluded after an overlap keeps the previous kind.  A circle known only by
+// its centre gets a point of its own (at minus the radius in Y from the
+// centre), at its start for the side before the gap, at its end after it.
+int classify(Storage& s, int i, int d, int previous) {
+  if (s.M(i) == kExcluded) return previous;
+  if (s.R(i, col::kRBeg) != s.R(i, col::kREnd)) return 3;
+  if (s.R(i, col::kRBeg) == 0.0) return 1;
+  if (!pointPresent(s.R(i, col::kYStart), s.R(i, col::kXStart)) &&
+      !pointPresent(s.R(i, col::kYEnd), s.R(i, col::kXEnd))) {
+    const int k = d == 1 ? col::kYStart : col::kYEnd;
+    s.R(i, k) = s.R(i, col::kCentreY) - s.R(i, col::kRBeg);
+    s.R(i, k + 1) = s.R(i, col::kCentreX);
+    s.R(i, col::kLengthCopy) = kCentreOnlyLength;
+  }
+  return 2;
+}
+
+// Tangent intersection point of a circle or clothoid row into columns 13, 14.
+void tangentPoint(job::Run& run, int e) {
+  Storage& s = run.alignment;
+  s.R(e, col::kTangentY) = s.R(e, col::kYStart);
+  s.R(e, col::kTangentX) = s.R(e, col::kXStart);
+  LINSKJ(run, s.R(e, col::kTangentY), s.R(e, col::kTangentX), std::sin(s.R(e, col::kDirStart)),
+         std::cos(s.R(e, col::kDirStart)), s.R(e, col::kYEnd), s.R(e, col::kXEnd), std::sin(s.R(e, col::kDirEnd)),
+         std::cos(s.R(e, col::kDirEnd)));
+}
+
+// FIXP on row e, with e as the current element, so that a message raised
+// there names the row being fixed.
+void fixPoint(job::Run& run, int e) {
+  Storage& s = run.alignment;
+  const int saved = s.cur;
+  s.cur = e;
+  FIXP(run, e, 1);
+  s.cur = saved;
+}
+
+void callSolver(job::Run& run, int selector, int e1, int e2, int k) {
+  switch (selector) {
+    case 2: GRGR(run, e1, e2, k); break;
+    case 3: GRKR(run, e1, e2, k); break;
+    case 4: GRKL(run, e1, e2, k); break;
+    case 5: KRKR(run, e1, e2, k); break;
+    case 7: KRKL(run, e1, e2, k); break;
+    default: KLKL(run, e1, e2, k); break;  // 6, and 9 + 1 for two clothoids
+  }
+}
+
+// UEB's check of one length w on element e.
+void checkLength(job::Run& run, int e, double w) {
+  Storage& s = run.alignment;
+  if (w == 0.0 || (w > 0.0 && w < s.R(e, col::kLengthCopy))) return;
+  if (isClothoid(s, e) || s.M(e) >= 10) {
+    FEILEL(run, 14, s.R(e, col::kElNr), w);
+    s.status = kNoSolution;
+    return;
+  }
+  if (w > 0.0) return;  // the element is lengthened
+  if (s.R(e, col::kCompLength) == 0.0) {
+    // Runs back over an element not computed yet: accepted, but reported.
+    FEILEL(run, 6, s.R(e, col::kElNr), w);
+    return;
+  }
+  if (OVERLAPP(run, e, w) < 0) s.status = kNoSolution;
+}
+
+// Method codes after an accepted connection on the element before the gap...
+void excludeAfter(Storage& s, int e1) {
+  if (s.M(e1) < 10) return;
+  if (e1 == 2) s.M(1) = kExcluded;
+  if (s.M(e1 + 1) > 10) {
+    s.M(e1 + 1) = kExcluded;
+    s.R(e1 + 1, col::kCompLength) = s.R(e1 + 1, col::kLengthCopy);
+  }
+}
+
+// ... and on the element after it.
+void excludeBefore(Storage& s, int e2) {
+  if (s.M(e2) < 10) return;
+  if (s.M(e2 - 1) > 10) {
+    s.M(e2 - 1) = kExcluded;
+    s.R(e2 - 1, col::kCompLength) = s.R(e2 - 1, col::kLengthCopy);
+  }
+  if (e2 == s.n - 1) {
+    s.M(s.n) = kExcluded;
+    s.R(s.n, col::kCompLength) = s.R(s.n, col::kLengthCopy);
+  }
+}
+
+// The state an attempt of MET1 changes, to start its retry from.
+struct AttemptSnapshot {
+  RowSnapshot rows;
+  int savedBefore = 0, savedAfter = 0;
+  void save(const Storage& s) {
+    rows.clear();
+    for (int r = 1; r <= std::min(s.n, kMaxElements); ++r) rows.save(s, r);
+    for (int r = 94; r <= 99; ++r) rows.save(s, r);
+    savedBefore = s.savedBefore;
+    savedAfter = s.savedAfter;
+  }
+  void restore(Storage& s) const {
+    rows.restore(s);
+    s.savedBefore = savedBefore;
+    s.savedAfter = savedAfter;
+  }
+};
+
+enum class KResult { Accepted, Failed, Retry };
+
+// Finishes K from its start and end as the two sides left them.
+KResult finishK(job::Run& run, int k) {
+  Storage& s = run.alignment;
+  const double r = s.R(k, col::kRBeg);
+  if (r == 0.0) {
+    const double dy = s.R(k, col::kYEnd) - s.R(k, col::kYStart);
+    const double dx = s.R(k, col::kXEnd) - s.R(k, col::kXStart);
+    s.R(k, col::kCompLength) = std::sqrt(dy * dy + dx * dx);
+    const double a = std::atan2(dy, dx);
+    if (std::fabs(angleDiff(s.R(k, col::kDirStart) - a)) < 1.0) return KResult::Accepted;
+    if (OVERLAPP(run, k, s.R(k, col::kCompLength)) < 0) return KResult::Failed;
+    s.R(k, col::kCompLength) = -s.R(k, col::kCompLength);
+    return KResult::Accepted;
+  }
+  s.R(k, col::kCentreY) = r * std::cos(s.R(k, col::kDirStart)) + s.R(k, col::kYStart);
+  s.R(k, col::kCentreX) = s.R(k, col::kXStart) - r * std::sin(s.R(k, col::kDirStart));
+  const double w = VINKNORM((s.R(k, col::kDirEnd) - s.R(k, col::kDirStart)) * sgn(r));
+  s.R(k, col::kCompLength) = std::fabs(r) * w;
+  if (w <= kPi) {
+    tangentPoint(run, k);
+  } else {
+    s.R(k, col::kTangentY) = 0.0;  // the tangents meet behind the arc
+    s.R(k, col::kTangentX) = 0.0;
+  }
+  if (w > 0.0) return KResult::Accepted;
+  FEILEL(run, 6, s.R(k, col::kElNr), s.R(k, col::kCompLength));
+  return KResult::Retry;
+}
+
+}  // namespace
+
+double VINKNORM(double a) {
+  if (!std::isfinite(a)) return 0.0;
+  if (std::fabs(a) > kTwoPi) a = std::fmod(a, kTwoPi);  // any number of full turns, sign kept
+  if (a > kTurnHigh) a -= kTwoPi;
+  if (a < kTurnLow) a += kTwoPi;
+  return a;
+}
+
+int OVERLAPP(job::Run& run, int e, double w) {
+  Storage& s = run.alignment;
+  FEILEL(run, 6, s.R(e, col::kElNr), w);
+  double tolerance = 0.0;
+  if (isLine(s, e)) {
+    if (e != 1 && isClothoid(s, e - 1)) tolerance = s.R(e - 1, col::kParam) / 40.0;
+    if (e != s.n && isClothoid(s, e + 1)) tolerance += s.R(e + 1, col::kParam) / 40.0;
+  }
+  return (tolerance - std::fabs(w) >= 0.0) ? 1 : -3;
+}
+
+void EIN(job::Run& run, int& i, int d, int& c1, int& c2) {
+  Storage& s = run.alignment;
+  c2 = 0;
+  int kind = 0;
+  int e = i;
+  if (d == 1 && code(s, e + 2) > 10) {
+    // To the last two elements of the fixed group before the gap.
+    for (int pass = 0; pass < kRows && code(s, e + 1) > 10; ++pass) {
+      run.tick();
+      ++e;
+      if (code(s, e + 2) <= 10) break;
+    }
+    i = e;
+  }
+  kind = classify(s, e, d, kind);
+  c1 = kind;
+  if (code(s, e) >= 10) {
+    if (code(s, e + 1) > 10) {
+      ++e;
+      kind = classify(s, e, d, kind);
+      c2 = kind;
+    } else {
+      c1 = 0;
+      i = e - 1;
+      kind = classify(s, e, d, kind);
+      c2 = kind;
+    }
+  }
+  if (d != 1) {
+    s.savedAfter = e;
+    savedAfterLBeg(s) = s.R(e, col::kLBeg);
+    savedAfterLEnd(s) = s.R(e, col::kLEnd);
+    s.R(e, col::kLBeg) = 0.0;
+  } else {
+    if (code(s, e) > 10) --e;
+    s.savedBefore = e;
+    savedBeforeLBeg(s) = s.R(e, col::kLBeg);
+    savedBeforeLEnd(s) = s.R(e, col::kLEnd);
+  }
+}
+
+void UEB(job::Run& run, int e1, int e2) {
+  Storage& s = run.alignment;
+  checkLength(run, e1, lengthOnFirst(s));
+  // A second element number of 100 or more is a flag: only E1 is checked.
+  if (e2 < 100) checkLength(run, e2, lengthOnSecond(s));
+  if (s.status == kNoSolution) return;
+  if (e2 > 100) {
+    excludeBefore(s, e1);  // E1 lies after its gap
+    return;
+  }
+  excludeAfter(s, e1);
+  if (e2 < 100) excludeBefore(s, e2);
+}
+
+void LAG(job::Run& run, int e, int n) {
+  Storage& s = run.alignment;
+  const double total = s.R(e, col::kLBeg) + s.R(e, col::kLEnd);
+  const double ds = s.R(e, col::kSEnd) - s.R(e, col::kSBeg);
+  double phi = 0.0;
+  double offset = s.R(e, col::kSBeg);
+  if (total != 0.0) {
+    if (s.R(e, col::kSBeg) != s.R(e, col::kSEnd)) phi = std::atan2(ds, total);
+    offset += s.R(e, col::kLBeg) * ds / total;
+  }
+  if (e < n) {
+    if (!pointPresent(s.R(e, col::kYEnd), s.R(e, col::kXEnd))) {
+      s.R(e, col::kYStart) = s.R(e, 23);
+      s.R(e, col::kXStart) = s.R(e, 24);
+      s.R(e, col::kDirStart) = s.R(e, 22);
+      s.R(e, col::kLBeg) = kNudgeLength;
+    }
+    s.R(e, col::kYEnd) = s.R(e, 23);
+    s.R(e, col::kXEnd) = s.R(e, 24);
+    s.R(e, col::kDirEnd) = s.R(e, 22) - phi;
+    s.R(e, col::kCompLength) = s.R(e, col::kLBeg);
+    s.R(n, col::kYStart) = s.R(e, 19);
+    s.R(n, col::kXStart) = s.R(e, 20);
+    s.R(n, col::kDirStart) = s.R(e, 22);
+    s.R(e, col::kSEnd) = offset;
+    if (s.savedBefore >= 1 && s.savedBefore <= kMaxElements) {
+      s.R(s.savedBefore, col::kLBeg) = savedBeforeLBeg(s);
+      s.R(s.savedBefore, col::kLEnd) = savedBeforeLEnd(s);
+    }
+  } else {
+    if (!pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart))) {
+      s.R(e, col::kYEnd) = s.R(e, 23);
+      s.R(e, col::kXEnd) = s.R(e, 24);
+      s.R(e, col::kDirEnd) = s.R(e, 22);
+      s.R(e, col::kLEnd) = kNudgeLength;
+    }
+    s.R(e, col::kYStart) = s.R(e, 23);
+    s.R(e, col::kXStart) = s.R(e, 24);
+    s.R(e, col::kDirStart) = s.R(e, 22) - phi;
+    s.R(e, col::kCompLength) = s.R(e, col::kLEnd);
+    s.R(n, col::kYEnd) = s.R(e, 19);
+    s.R(n, col::kXEnd) = s.R(e, 20);
+    s.R(n, col::kDirEnd) = s.R(e, 22);
+    s.R(e, col::kSBeg) = offset;
+    if (s.savedAfter >= 1 && s.savedAfter <= kMaxElements) {
+      s.R(s.savedAfter, col::kLBeg) = savedAfterLBeg(s);
+      s.R(s.savedAfter, col::kLEnd) = savedAfterLEnd(s);
+    }
+  }
+  s.R(e, col::kOffDirStart) = s.R(e, col::kDirStart);
+  s.R(e, col::kOffDirEnd) = s.R(e, col::kDirEnd);
+  s.R(e, col::kLengthCopy) = s.R(e, col::kCompLength);
+  if (s.R(e, col::kSBeg) != 0.0 && s.R(e, col::kSEnd) != 0.0) {
+    if (e < n) FEILEL(run, 19, s.R(e, col::kElNr), s.R(n, col::kElNr), s.R(e, col::kLEnd));
+    else FEILEL(run, 18, s.R(e, col::kElNr), s.R(n, col::kElNr), s.R(e, col::kLBeg));
+  }
+  if (isLine(s, e)) return;
+  const double len = s.R(e, col::kCompLength);
+  if ((isClothoid(s, e) && len >= kShortClothoid) ||
+      (isCircle(s, e) && std::fabs(s.R(e, col::kRBeg)) * kPi >= len)) {
+    tangentPoint(run, e);
+  } else {
+    s.R(e, col::kTangentY) = 0.0;
+    s.R(e, col::kTangentX) = 0.0;
+  }
+}
+
+void MET1(job::Run& run, int f, int g, int k) {
+  Storage& s = run.alignment;
+  s.status = 0;
+  if (s.tracing()) {
+    run.listing.empty();
+    run.listing.put(Line().t(" *** MET1").i(f, 8).i(g, 8).i(k, 8));
+  }
+  givenPointY(s) = s.R(k, col::kYStart);
+  givenPointX(s) = s.R(k, col::kXStart);
+  int a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+  EIN(run, f, 1, a1, b1);
+  EIN(run, g, -1, a2, b2);
+  for (int c = col::kYStart; c <= col::kXEnd; ++c) s.R(k, c) = 0.0;
+
+  // Chain offsets: each chain is run from a zero start point and direction,
+  // so that K's cells hold the chain end relative to the chain start.
+  const int f0 = s.M(f) > 10 ? f + 1 : f;
+  s.R(f0 + 1, col::kYStart) = 0.0;
+  s.R(f0 + 1, col::kXStart) = 0.0;
+  s.R(f0 + 1, col::kDirStart) = 0.0;
+  if (f0 + 1 <= k - 1) EFO(run, f0 + 1, k - 1, 1);
+  chainAcross(s, kChainFirstRow) = s.R(k, col::kYStart);
+  chainAlong(s, kChainFirstRow) = s.R(k, col::kXStart);
+  chainTurn(s, kChainFirstRow) = s.R(k, col::kDirStart);
+  s.R(g - 1, col::kYEnd) = 0.0;
+  s.R(g - 1, col::kXEnd) = 0.0;
+  s.R(g - 1, col::kDirEnd) = 0.0;
+  if (g - 1 >= k + 1) EFO(run, g - 1, k + 1, -1);
+  chainAcross(s, kChainSecondRow) = s.R(k, col::kYEnd);
+  chainAlong(s, kChainSecondRow) = s.R(k, col::kXEnd);
+  chainTurn(s, kChainSecondRow) = s.R(k, col::kDirEnd);
+
+  struct Combination {
+    int e1, e2, product;
+  };
+  const Combination combinations[4] = {
+      {f + 1, g, a2 * b1}, {f, g, a2 * a1}, {f + 1, g + 1, b2 * b1}, {f, g + 1, b2 * a1}};
+  const int fPrime = f0 + 1;
+  const int gPrime = g - 1;
+  for (const Combination& c : combinations) {
+    const int selector = c.product + 1;
+    if (selector == 1) continue;
+    s.status = 0;
+    AttemptSnapshot before;
+    before.save(s);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      run.tick();
+      callSolver(run, selector, c.e1, c.e2, k);
+      if (s.status == kNoSolution) break;
+      s.status = 0;
+      // The check sees a length on an element without a point at its far
+      // side as 0.
+      const double l1 = lengthOnFirst(s), l2 = lengthOnSecond(s);
+      if (!pointPresent(s.R(f, col::kYEnd), s.R(f, col::kXEnd))) lengthOnFirst(s) = 0.0;
+      if (!pointPresent(s.R(g, col::kYStart), s.R(g, col::kXStart))) lengthOnSecond(s) = 0.0;
+      UEB(run, c.e1, c.e2);
+      lengthOnFirst(s) = l1;
+      lengthOnSecond(s) = l2;
+      if (s.status == kNoSolution) break;
+
+      // The side before the gap.
+      setSolverLength(s.R(c.e1, col::kLBeg), lengthOnFirst(s));
+      s.R(c.e1, col::kDirStart) = s.R(c.e1, col::kOffDirStart);
+      fixPoint(run, c.e1);
+      LAG(run, c.e1, fPrime);
+      if (fPrime <= k - 1) EFO(run, fPrime, k - 1, 1);
+
+      // The side after the gap.
+      s.R(c.e2, col::kLEnd) = lengthOnSecond(s);
+      if (!pointPresent(s.R(c.e2, col::kYStart), s.R(c.e2, col::kXStart))) {
+        s.R(c.e2, col::kYStart) = s.R(c.e2, col::kYEnd);
+        s.R(c.e2, col::kXStart) = s.R(c.e2, col::kXEnd);
+        setSolverLength(s.R(c.e2, col::kLBeg), -lengthOnSecond(s));
+        s.R(c.e2, col::kYEnd) = 0.0;
+        s.R(c.e2, col::kXEnd) = 0.0;
+        s.R(c.e2, col::kLEnd) = 0.0;
+      } else {
+        s.R(c.e2, col::kLBeg) = 0.0;  // the length is measured from the end
+      }
+      s.R(c.e2, col::kDirEnd) = s.R(c.e2, col::kOffDirEnd);
+      fixPoint(run, c.e2);
+      LAG(run, c.e2, gPrime);
+      if (gPrime >= k + 1) EFO(run, gPrime, k + 1, -1);
+
+      const KResult result = finishK(run, k);
+      if (result == KResult::Failed) {
+        s.status = kNoSolution;
+        return;
+      }
+      if (result == KResult::Retry) {
+        if (attempt == 2) {
+          s.status = kNoSolution;
+          return;
+        }
+        FEILEL(run, 17, s.R(c.e1, col::kElNr), s.R(c.e2, col::kElNr));
+        before.restore(s);
+        s.status = kOtherSolution;
+        continue;
+      }
+      s.R(k, col::kLengthCopy) = s.R(k, col::kCompLength);
+      return;
+    }
+  }
+  FEILEL(run, 8, s.R(f, col::kElNr), s.R(g, col::kElNr));
+  s.status = kNoSolution;
+}
 
 }  // namespace liro::alignment::solvers

@@ -1,12 +1,843 @@
-// PLACEHOLDER until the one-sided method is built: answers "no solution".
+// The one-sided method MET2 and its solvers GRA (F a line), KREI (F a
+// circle), KLO (F a clothoid), with ABST, the foot of a perpendicular on a
+// clothoid.
 #include "alignment/solvers/one_sided.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "alignment/elements.hpp"
+#include "alignment/geometry.hpp"
+#include "alignment/interpretation.hpp"
+#include "alignment/messages.hpp"
+#include "alignment/solvers/clothoid_connection.hpp"
+#include "alignment/solvers/common.hpp"
+#include "alignment/solvers/gap_method.hpp"
+#include "alignment/solvers/line_circle.hpp"
 
 namespace liro::alignment::solvers {
 
-void MET2(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
-void GRA(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
-void KREI(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
-void KLO(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
-void ABST(job::Run&, double&, double, int) {}
+namespace {
+
+constexpr double kTolerance = 0.0005000000237;  // convergence of every search
+constexpr double kHalfPi = 1.570796327;
+constexpr int kPassLimitLocus = 30;  // GRA, KREI with a clothoid K
+constexpr int kPassLimitKlo = 50;    // KLO, every kind of K
+
+// Columns 5..24 of one row, to be put back after a trial.
+class Cols {
+ public:
+  Cols(const Storage& s, int row) : row_(row) {
+    for (int c = 5; c <= 24; ++c) v_[static_cast<std::size_t>(c - 5)] = s.R(row, c);
+  }
+  void restore(Storage& s) const {
+    for (int c = 5; c <= 24; ++c) s.R(row_, c) = v_[static_cast<std::size_t>(c - 5)];
+  }
+
+ private:
+  int row_;
+  std::array<double, 20> v_{};
+};
+
+void trace3(job::Run& run, const char* name, int a, int b, int c) {
+  if (!run.alignment.tracing()) return;
+  run.listing.empty();
+  run.listing.put(listing::Line().t(name).i(a, 8).i(b, 8).i(c, 8));
+}
+
+// FEILEL with an element number as its first value: the message routine
+// prints it positive and leaves it positive in the table.
+void messageForElement(job::Run& run, int code, int e, double x2 = 0.0, double x3 = 0.0) {
+  Storage& s = run.alignment;
+  if (e >= 1 && e <= kRows) s.R(e, 1) = std::fabs(s.R(e, 1));
+  FEILEL(run, code, s.R(e, 1), x2, x3);
+}
+
+double gY(const Storage& s) { return s.R(99, 22); }
+double gX(const Storage& s) { return s.R(99, 23); }
+double signWord(const Storage& s) { return s.R(99, 24); }
+
+// Direction from (yc, xc) to (y, x).
+double directionTo(double yc, double xc, double y, double x) { return std::atan2(y - yc, x - xc); }
+
+// The arc on circle F that turns the chain about F's centre from the
+// direction thetaFrom to thetaTo (seen from the centre).
+double arcOnCircle(const Storage& s, int f, int d, double thetaFrom, double thetaTo) {
+  const double rf = s.R(f, 2);
+  return std::fabs(rf) * VINKNORM((thetaTo - thetaFrom) * sgn(rf) * d);
+}
+
+// F's reference point, offset line and the chain end Q: forward from F's
+// start (direction column 19), backward from F's end (direction column 20).
+struct ChainEnd {
+  double t = 0.0;    // direction of F's offset line
+  double psi = 0.0;  // offset slope
+  double qy = 0.0, qx = 0.0, u = 0.0;  // chain end and its direction
+};
+
+ChainEnd commonStart(const Storage& s, int f, int d) {
+  const bool fwd = d > 0;
+  const double y = s.R(f, fwd ? 5 : 9), x = s.R(f, fwd ? 6 : 10);
+  const double dir = s.R(f, fwd ? 19 : 20);
+  const double off = s.R(f, fwd ? 8 : 12);
+  const double py = y + off * std::cos(dir), px = x - off * std::sin(dir);
+  ChainEnd c;
+  const double len = s.R(f, 22);
+  if (s.R(f, 12) != s.R(f, 8) && len != 0.0 && len != kCentreOnlyLength) {
+    c.psi = std::atan2(s.R(f, 12) - s.R(f, 8), len);
+  }
+  c.t = c.psi + dir;
+  const double a = s.R(94, 22), b = s.R(94, 23);
+  c.qy = py + a * std::sin(c.t) + b * std::cos(c.t);
+  c.qx = px + a * std::cos(c.t) - b * std::sin(c.t);
+  c.u = s.R(94, 24) + c.t;
+  return c;
+}
+
+// Chains K alone in direction d.  A neighbour among elements 1..N keeps its
+// point cells, which may hold its own constraint point (it takes K's end
+// direction); a row outside 1..N is left exactly as it was.
+void chainAlone(job::Run& run, int k, int d) {
+  Storage& s = run.alignment;
+  const int nb = k + d;
+  const int c = d > 0 ? 5 : 9;
+  const int dirCol = d > 0 ? 17 : 18;
+  const bool element = nb >= 1 && nb <= s.n;
+  const Storage& cs = s;
+  const double v1 = cs.R(nb, c), v2 = cs.R(nb, c + 1), v3 = cs.R(nb, dirCol);
+  EFO(run, k, k, d);
+  if (nb < 1 || nb > kRows) return;
+  s.R(nb, c) = v1;
+  s.R(nb, c + 1) = v2;
+  if (!element) s.R(nb, dirCol) = v3;
+}
+
+// Clothoid K placed at the chain end (its start forward, its end backward),
+// chained alone and computed.
+void placeClothoid(job::Run& run, int k, int d, double y, double x, double u) {
+  Storage& s = run.alignment;
+  if (d > 0) {
+    s.R(k, 5) = y;
+    s.R(k, 6) = x;
+    s.R(k, 17) = u;
+  } else {
+    s.R(k, 9) = y;
+    s.R(k, 10) = x;
+    s.R(k, 18) = u;
+  }
+  chainAlone(run, k, d);
+  KLOTKO(run, k);
+}
+
+// L (from the clothoid origin, not negative) of clothoid c at radius r.
+double lAt(const Storage& s, int c, double r) { return std::fabs(clothoidLengthFromOrigin(s.R(c, 4), r)); }
+
+// Length from c's start to the point at L (from the origin).
+double lengthFromStart(const Storage& s, int c, double l) { return std::fabs(lAt(s, c, s.R(c, 2)) - l); }
+
+// Narrows the trial interval (row 97 columns 2, 3) to the samples j-2 .. j of
+// the table at row 94, widened by a third of each neighbouring interval.
+void narrowByThirds(Storage& s, int j, int np) {
+  const double lo = s.R(94, j - 2), hi = s.R(94, j);
+  const double lo2 = (j > 3) ? lo - (lo - s.R(94, j - 4)) / 3.0 : lo;
+  const double hi2 = (j < np) ? hi + (s.R(94, j + 2) - hi) / 3.0 : hi;
+  s.R(97, 2) = lo2;
+  s.R(97, 3) = hi2;
+}
+
+// The point of clothoid c at L (from its origin) on its centre line (py, px)
+// and its offset line (oy, ox), with the direction there; c is left as found.
+struct ClothoidPoint {
+  double py = 0.0, px = 0.0, oy = 0.0, ox = 0.0, dir = 0.0, l7 = 0.0, l11 = 0.0;
+};
+
+ClothoidPoint pointOnClothoid(job::Run& run, int c, double l) {
+  Storage& s = run.alignment;
+  const Cols saved(s, c);
+  setSolverLength(s.R(c, 7), lengthFromStart(s, c, l));
+  FIXP(run, c, 1);
+  ClothoidPoint p{s.R(c, 23), s.R(c, 24), s.R(c, 19), s.R(c, 20), s.R(c, 22), s.R(c, 7), s.R(c, 11)};
+  saved.restore(s);
+  return p;
+}
+
+// KLO: chain end (and K's centre for a circle K) for the connection at L on
+// clothoid F, the chain offsets being in row 94.
+struct Locus {
+  double qy = 0.0, qx = 0.0, u = 0.0;  // chain end and its direction
+  double cy = 0.0, cx = 0.0;           // K's centre (the chain end for a line)
+  double l7 = 0.0, l11 = 0.0;          // F's lengths as FIXP left them
+};
+
+Locus locusOnF(job::Run& run, int f, int k, double l) {
+  Storage& s = run.alignment;
+  const ClothoidPoint p = pointOnClothoid(run, f, l);
+  const double a = s.R(94, 22), c = s.R(94, 23);
+  const double sn = std::sin(p.dir), cs = std::cos(p.dir);
+  Locus q;
+  q.qy = p.oy + sn * a + cs * c;
+  q.qx = p.ox + cs * a - sn * c;
+  q.u = s.R(94, 24) + p.dir;
+  const double rk = s.R(k, 2);
+  q.cy = q.qy + rk * std::cos(q.u);
+  q.cx = q.qx - rk * std::sin(q.u);
+  q.l7 = p.l7;
+  q.l11 = p.l11;
+  return q;
+}
+
+// G's position along K from its joining end, in the running sense of the
+// step: along the line for a straight K, the arc for a circle K.
+double positionAlongK(const Storage& s, int k, int d, const Locus& q) {
+  const double rk = s.R(k, 2);
+  if (rk == 0.0) return d * ((gY(s) - q.qy) * std::sin(q.u) + (gX(s) - q.qx) * std::cos(q.u));
+  const double p0 = directionTo(q.cy, q.cx, q.qy, q.qx), p1 = directionTo(q.cy, q.cx, gY(s), gX(s));
+  return std::fabs(rk) * VINKNORM(d * (p1 - p0) * sgn(rk));
+}
+
+// F's length at L as the result on F: column 7 forward, column 11 backward.
+double resultLength(int d, const Locus& q) { return d > 0 ? q.l7 : q.l11; }
+
+// Residual sample tables: L in row 94, Y, X, direction in rows 95..97,
+// residual in row 100 (odd columns 1..np).
+double sampleL(const Storage& s, int j) { return s.R(94, j); }
+double sampleY(const Storage& s, int j) { return s.R(95, j); }
+double sampleX(const Storage& s, int j) { return s.R(96, j); }
+double sampleDir(const Storage& s, int j) { return s.R(97, j); }
+
+double smallerEndResidual(const Storage& s, int np) {
+  return std::fabs(s.R(100, 1)) < std::fabs(s.R(100, np)) ? s.R(100, 1) : s.R(100, np);
+}
+
+// ---- GRA and KREI with a clothoid K: locus search on K itself ----
+
+enum class LocusKind { ParallelToLine, AboutCentre };
+
+// Searches the L on K whose point lies on the locus of G: on the line through
+// G in direction t (line F), or at distance dG from F's centre (circle F).
+// Returns false (status kNoSolution, message given) when there is none.
+bool searchOnClothoidK(job::Run& run, int f, int k, int d, LocusKind kind, double t, double dG, double& lStar,
+                       double& py, double& px) {
+  Storage& s = run.alignment;
+  const double zy = s.R(f, 15), zx = s.R(f, 16);
+  const double l0 = lAt(s, k, s.R(k, d > 0 ? 2 : 3));
+  const double sw = signWord(s);
+  int first = 1;
+  int np = 1;
+  for (int pass = 1; pass <= kPassLimitLocus; ++pass) {
+    run.tick();
+    int b = 94;
+    KLIT(run, k, k, b, first);
+    np = b;
+    if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
+    for (int j = 1; j <= np; j += 2) {
+      const double y = sampleY(s, j), x = sampleX(s, j);
+      s.R(100, j) = (kind == LocusKind::ParallelToLine)
+                        ? (y - gY(s)) * std::cos(t) - (x - gX(s)) * std::sin(t)
+                        : std::hypot(y - zy, x - zx) - dG;
+    }
+    int jc = 0;
+    bool narrowed = false;
+    if (kind == LocusKind::ParallelToLine) {
+      for (int j = 3; j <= np; j += 2) {
+        const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
+        if (f0 * f1 > 0.0) continue;
+        const double den = f0 - f1;
+        const double q = den != 0.0 ? f0 / den : 0.0;
+        const double l = sampleL(s, j - 2) + q * (sampleL(s, j) - sampleL(s, j - 2));
+        if (jc == 0 || laterRootReplaces(sw, std::fabs(lStar - l0), std::fabs(l - l0))) {
+          jc = j;
+          lStar = l;
+        }
+      }
+    } else {
+      int crossings = 0;
+      for (int j = 3; j <= np; j += 2) {
+        const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
+        if (!(f0 * f1 < 0.0 || (first == 1 && f1 >= 0.0))) continue;
+        s.status = 0;
+        SN4(run, f, dG, j);
+        const int r = s.status;
+        s.status = 0;
+        if (r == 3) {
+          narrowByThirds(s, j, np);
+          narrowed = true;
+          break;
+        }
+        if (r != 2) continue;
+        const double l = s.R(97, 23);
+        ++crossings;
+        if (crossings == 1) {
+          jc = j;
+          lStar = l;
+        } else {
+          if (laterRootReplaces(sw, std::fabs(lStar - l0), std::fabs(l - l0))) {
+            jc = j;
+            lStar = l;
+          }
+          break;
+        }
+      }
+      if (!narrowed && first == 1 && crossings == 1) {
+        // A touch at an edge of the table competes with the single crossing.
+        PFEIL(run, 94, np, k, 1);
+        int je = 0;
+        if (std::fabs(s.R(100, 1)) < s.R(94, 2)) {
+          je = 3;
+        } else if (std::fabs(s.R(100, np)) <= s.R(94, np - 1)) {
+          je = np;
+        }
+        if (je != 0 && je != jc) {
+          const double le = sampleL(s, je);
+          const bool edgeFirst = je < jc;
+          const double kept = edgeFirst ? le : lStar, later = edgeFirst ? lStar : le;
+          const bool laterWins = laterRootReplaces(sw, std::fabs(kept - l0), std::fabs(later - l0));
+          const bool edgeWins = edgeFirst ? !laterWins : laterWins;
+          if (edgeWins) {
+            jc = je;
+            lStar = le;
+          }
+        }
+      }
+    }
+    if (narrowed) {
+      first = 0;
+      continue;
+    }
+    if (jc == 0) {
+      s.status = 0;
+      PFEIL(run, 94, np, k, 0);
+      if (s.status == kNoSolution) return false;
+      s.status = 0;
+      first = 0;
+      continue;
+    }
+    const ClothoidPoint p = pointOnClothoid(run, k, lStar);
+    py = p.py;
+    px = p.px;
+    const double res = (kind == LocusKind::ParallelToLine)
+                           ? std::fabs((py - gY(s)) * std::cos(t) - (px - gX(s)) * std::sin(t))
+                           : std::fabs(std::hypot(py - zy, px - zx) - dG);
+    if (res < kTolerance) return true;
+    narrowByThirds(s, jc, np);
+    first = 0;
+  }
+  messageForElement(run, 21, k, smallerEndResidual(s, np));
+  s.status = kNoSolution;
+  return false;
+}
+
+// ---- KLO ----
+
+// KLO with a straight or circular K: the connection on F sampled by KLIT.
+void kloLineOrCircle(job::Run& run, int f, int k, int d) {
+  Storage& s = run.alignment;
+  const bool line = s.R(k, 2) == 0.0;
+  const double rk = std::fabs(s.R(k, 2));
+  const double sw = signWord(s);
+  int first = 1;
+  int np = 1;
+  int pass = 0;
+  auto fail = [&](double l, double res) {
+    messageForElement(run, 25, f, l, res);
+    s.status = kNoSolution;
+  };
+  auto residualAt = [&](const Locus& q) {
+    if (line) return (gY(s) - q.qy) * std::cos(q.u) - (gX(s) - q.qx) * std::sin(q.u);
+    return std::hypot(gY(s) - q.cy, gX(s) - q.cx) - rk;
+  };
+  while (true) {
+    if (++pass > kPassLimitKlo) return fail(sampleL(s, np), s.R(100, np));
+    run.tick();
+    int b = 94;
+    KLIT(run, f, k, b, first);
+    np = b;
+    if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
+    for (int j = 1; j <= np; j += 2) {
+      const double y = sampleY(s, j), x = sampleX(s, j), u = sampleDir(s, j);
+      s.R(100, j) = line ? (gY(s) - y) * std::cos(u) - (gX(s) - x) * std::sin(u) : std::hypot(gY(s) - y, gX(s) - x) - rk;
+    }
+    int jc = 0;
+    double lStar = 0.0, keptPos = 0.0;
+    bool narrowed = false;
+    if (line) {
+      // Sign changes with G ahead on K's line; the choice rule on G's position.
+      for (int j = 3; j <= np; j += 2) {
+        const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
+        if (!(f0 * f1 < 0.0 || f1 == 0.0 || (j == 3 && f0 == 0.0))) continue;
+        const double den = f0 - f1;
+        const double q = den != 0.0 ? f0 / den : 0.0;
+        const double l = sampleL(s, j - 2) + q * (sampleL(s, j) - sampleL(s, j - 2));
+        const double pos = positionAlongK(s, k, d, locusOnF(run, f, k, l));
+        if (pos < 0.0) continue;
+        if (jc == 0 || laterRootReplaces(sw, keptPos, pos)) {
+          jc = j;
+          lStar = l;
+          keptPos = pos;
+        }
+      }
+      if (jc == 0) return fail(sampleL(s, np), s.R(100, np));
+      // Secant refinement: the older point is replaced by the newer.
+      double la = sampleL(s, jc - 2), fa = s.R(100, jc - 2);
+      double lb = sampleL(s, jc), fb = s.R(100, jc);
+      int stalls = 0;
+      while (true) {
+        const double den = fa - fb;
+        double ln;
+        if (den == 0.0) {
+          if (++stalls > 2) return fail(lb, fb);
+          ln = (la + lb) / 2.0;
+        } else {
+          ln = la + (lb - la) * fa / den;
+        }
+        const Locus q = locusOnF(run, f, k, ln);
+        const double fn = residualAt(q);
+        if (std::fabs(fn) < kTolerance) {
+          s.R(96, 22) = resultLength(d, q);
+          return;
+        }
+        if (++pass > kPassLimitKlo) return fail(ln, fn);
+        run.tick();
+        la = lb;
+        fa = fb;
+        lb = ln;
+        fb = fn;
+      }
+    }
+    // Circle K: crossings of the centre locus with the circle |R| about G.
+    s.R(98, 15) = gY(s);
+    s.R(98, 16) = gX(s);
+    int crossings = 0;
+    for (int j = 3; j <= np; j += 2) {
+      const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
+      if (!(f0 * f1 < 0.0 || (first == 1 && f1 >= 0.0))) continue;
+      s.status = 0;
+      SN4(run, 98, rk, j);
+      const int r = s.status;
+      s.status = 0;
+      if (r == 3) {
+        narrowByThirds(s, j, np);
+        narrowed = true;
+        break;
+      }
+      if (r != 2) continue;
+      const double l = s.R(97, 23);
+      const double pos = positionAlongK(s, k, d, locusOnF(run, f, k, l));
+      ++crossings;
+      if (crossings == 1 || laterRootReplaces(sw, keptPos, pos)) {
+        jc = j;
+        lStar = l;
+        keptPos = pos;
+      }
+    }
+    first = 0;
+    if (narrowed) continue;
+    if (jc == 0) {
+      s.status = 0;
+      PFEIL(run, 94, np, f, 0);
+      if (s.status == kNoSolution) return fail(sampleL(s, np), s.R(100, np));
+      s.status = 0;
+      continue;
+    }
+    const Locus q = locusOnF(run, f, k, lStar);
+    if (std::fabs(residualAt(q)) < kTolerance) {
+      s.R(96, 22) = resultLength(d, q);
+      return;
+    }
+    narrowByThirds(s, jc, np);
+  }
+}
+
+// G's positions along the tangents at K's start and end.
+void abreast(const Storage& s, int k, double& as, double& ae) {
+  as = (gY(s) - s.R(k, 5)) * std::sin(s.R(k, 17)) + (gX(s) - s.R(k, 6)) * std::cos(s.R(k, 17));
+  ae = (gY(s) - s.R(k, 9)) * std::sin(s.R(k, 18)) + (gX(s) - s.R(k, 10)) * std::cos(s.R(k, 18));
+}
+
+// KLO with a clothoid K: a walk along F until G lies abreast of K, then the
+// secant rule on F's length with G's distance from K (ABST) as residual.
+void kloClothoid(job::Run& run, int f, int k, int d) {
+  Storage& s = run.alignment;
+  const double lf = std::fabs(clothoidLengthFromOrigin(s.R(f, 4), s.R(f, 2)) -
+                              clothoidLengthFromOrigin(s.R(f, 4), s.R(f, 3)));
+  double trial = 0.0001, lp = -1.0, zp = 0.0, delta = 0.0;
+  double as = 0.0, ae = 0.0, ae1 = 0.0;
+  int calls = 0, stalls = 0;
+  const Cols fSaved(s, f);
+  auto fail = [&]() {
+    fSaved.restore(s);
+    messageForElement(run, 25, f, lp, zp);
+    s.status = kNoSolution;
+  };
+  for (int pass = 1;; ++pass) {
+    if (pass >= kPassLimitKlo) return fail();
+    run.tick();
+    s.R(f, 7) = std::fabs(trial);
+    if (s.R(f, 7) == 0.0) s.R(f, 7) = 1e-6;
+    bool placed = false;
+    if (std::fabs(s.R(f, 7) - lp) >= 0.0001) {
+      placed = true;
+      FIXP(run, f, 1);
+      const double a = s.R(94, 22), c = s.R(94, 23);
+      const double dir = s.R(f, 22), sn = std::sin(dir), cs = std::cos(dir);
+      const double qy = s.R(f, 19) + sn * a + cs * c, qx = s.R(f, 20) + cs * a - sn * c;
+      const double u = s.R(94, 24) + dir;
+      if (d > 0) {
+        s.R(k, 5) = qy;
+        s.R(k, 6) = qx;
+        s.R(k, 17) = u;
+      } else {
+        s.R(k, 9) = qy;
+        s.R(k, 10) = qx;
+        s.R(k, 17) = u;
+        s.R(k, 18) = u;
+      }
+      chainAlone(run, k, d);
+      abreast(s, k, as, ae);
+      if (as * ae < 0.0) {
+        ++calls;
+        double z = as;
+        ABST(run, z, ae, k);
+        if (std::fabs(std::fabs(z) - std::fabs(zp)) > 0.00005) stalls = 0;
+        if (std::fabs(z) <= kTolerance) {
+          const double w = d > 0 ? s.R(f, 7) : s.R(f, 11);
+          fSaved.restore(s);
+          s.R(96, 22) = w;
+          return;
+        }
+        if (calls == 1) {
+          delta = z;
+        } else if (z != zp) {
+          delta = (lp - s.R(f, 7)) * z / (z - zp);
+        }  // a zero denominator repeats the last step: a step without progress
+        zp = z;
+        lp = s.R(f, 7);
+        trial = lp + delta;
+        ++stalls;
+      } else if (pass == 1) {
+        trial = std::fabs(as + ae) / 2.0;
+        ae1 = ae;
+      } else {
+        placed = false;
+      }
+    }
+    if (!placed) {
+      if (calls == 0) {
+        if (sgn(ae) != sgn(ae1)) {
+          if (s.R(f, 7) < 0.00019999999494757503) return fail();
+          trial = s.R(f, 7) - std::fabs(as + ae) / 2.0;
+        } else {
+          if (lf - s.R(f, 7) < 0.00019999999494757503) return fail();
+          trial = s.R(f, 7) + std::fabs(as + ae) / 2.0;
+        }
+      } else {
+        delta = -delta;
+        trial = lp + delta;
+        ++stalls;
+      }
+    }
+    if (trial > lf) trial = lf - 0.0001;
+    if (stalls > 2) return fail();
+    fSaved.restore(s);
+  }
+}
+
+}  // namespace
+
+bool laterRootReplaces(double s, double keptDist, double newDist) {
+  return s < 0.0 ? newDist <= keptDist : newDist >= keptDist;
+}
+
+int kreiLinePointRow(double p96, double p97, double s) {
+  if (p96 < 0.0) return 97;
+  if (p97 < 0.0) return 96;
+  if (p96 < p97) return s < 0.0 ? 96 : 97;
+  if (p97 < p96) return s == 0.0 ? 96 : 97;
+  return 97;
+}
+
+void MET2(job::Run& run, int a1, int a2, int dIn) {
+  Storage& s = run.alignment;
+  s.status = 0;
+  trace3(run, " ***MET2", a1, a2, dIn);
+  const int d = dIn == 1 ? 1 : -1;
+  int f = d > 0 ? a1 : a2;
+  const int k = d > 0 ? a2 : a1;
+  auto noSolution = [&]() {
+    s.status = kNoSolution;
+    messageForElement(run, 11, k);
+  };
+  if (f < 1 || f > s.n || k < 1 || k > s.n || (k - f) * d <= 0) return noSolution();
+
+  int c1 = 0, c2 = 0;
+  EIN(run, f, d, c1, c2);
+
+  s.R(99, 22) = s.R(k, 5);
+  s.R(99, 23) = s.R(k, 6);
+  s.R(99, 24) = s.R(k, 10);
+
+  const int fp = f + d + ((d > 0 && s.M(f) > 10) ? 1 : 0);
+  const int kp = k - d;
+  s.R(94, 22) = 0.0;
+  s.R(94, 23) = 0.0;
+  s.R(94, 24) = 0.0;
+  const bool chain = fp - d != kp;
+  if (chain) {
+    if ((kp - fp) * d < 0 || fp < 1 || fp > s.n || kp < 1 || kp > s.n) return noSolution();
+    // The offsets are the chain end relative to its start: chain from 0.
+    const int c0 = d > 0 ? 5 : 9;
+    s.R(fp, c0) = 0.0;
+    s.R(fp, c0 + 1) = 0.0;
+    s.R(fp, d > 0 ? 17 : 18) = 0.0;
+    EFO(run, fp, kp, d);
+    if (d > 0) {
+      s.R(94, 23) = s.R(kp, 9);
+      s.R(94, 22) = s.R(kp, 10);
+      s.R(94, 24) = s.R(kp, 18);
+    } else {
+      s.R(94, 23) = s.R(kp, 5);
+      s.R(94, 22) = s.R(kp, 6);
+      s.R(94, 24) = s.R(kp, 17);
+    }
+  }
+
+  // Two attempts: on F with kind c1, on F + 1 with kind c2; kind 0 is no
+  // candidate and is passed over.
+  int solved = 0;
+  for (int attempt = 0; attempt < 2 && solved == 0; ++attempt) {
+    const int fa = f + attempt;
+    const int kind = attempt == 0 ? c1 : c2;
+    if (kind < 1 || kind > 3 || fa < 1 || fa > s.n || (k - fa) * d <= 0 || (fp - fa) * d <= 0) continue;
+    s.status = 0;
+    if (kind == 1) GRA(run, fa, k, d);
+    if (kind == 2) KREI(run, fa, k, d);
+    if (kind == 3) KLO(run, fa, k, d);
+    if (s.status == kNoSolution) continue;
+    s.status = 0;
+    const double w = s.R(96, 22);
+    const bool farPoint = d > 0 ? pointPresent(s.R(fa, 9), s.R(fa, 10)) : pointPresent(s.R(fa, 5), s.R(fa, 6));
+    if (!farPoint) s.R(96, 22) = 0.0;
+    UEB(run, fa, 101 - d);
+    s.R(96, 22) = w;
+    if (s.status == kNoSolution) continue;
+    solved = fa;
+  }
+  if (solved == 0) return noSolution();
+  s.status = 0;
+  f = solved;
+
+  // Fix F at the length found and chain on to K.
+  const double w = s.R(96, 22);
+  if (d > 0) {
+    setSolverLength(s.R(f, 7), w);
+    s.R(f, 17) = s.R(f, 19);
+  } else {
+    s.R(f, 11) = w;
+    if (!pointPresent(s.R(f, 5), s.R(f, 6))) {
+      s.R(f, 5) = s.R(f, 9);
+      s.R(f, 6) = s.R(f, 10);
+      s.R(f, 9) = 0.0;
+      s.R(f, 10) = 0.0;
+      setSolverLength(s.R(f, 7), -w);
+      s.R(f, 11) = 0.0;
+    }
+    s.R(f, 18) = s.R(f, 20);
+  }
+  FIXP(run, f, 1);
+  LAG(run, f, fp);
+  if (chain) EFO(run, fp, kp, d);
+  if (d < 0) s.M(k) = 1;
+
+  // Finish K.
+  const double gy = s.R(99, 22), gx = s.R(99, 23);
+  if (isClothoid(s, k)) {
+    chainAlone(run, k, d);
+    KLOTKO(run, k);
+    s.R(k, 7) = s.R(k, 21);
+    s.R(k, 11) = kMarker011;
+  } else {
+    s.R(k, d > 0 ? 9 : 5) = gy;
+    s.R(k, d > 0 ? 10 : 6) = gx;
+    const double rk = s.R(k, 2);
+    if (rk == 0.0) {
+      const double dy = s.R(k, 9) - s.R(k, 5), dx = s.R(k, 10) - s.R(k, 6);
+      s.R(k, 21) = std::sqrt(dy * dy + dx * dx);
+      const double a = std::atan2(dy, dx);
+      if (d > 0) {
+        s.R(k, 18) = s.R(k, 17);
+      } else {
+        s.R(k, 17) = s.R(k, 18);
+      }
+      if (std::fabs(angleDiff(s.R(k, 17) - a)) >= 1.0) {
+        s.R(k, 21) = -s.R(k, 21);
+        messageForElement(run, 12, k, s.R(k, 21));
+        return noSolution();
+      }
+    } else {
+      const double py = s.R(k, d > 0 ? 5 : 9), px = s.R(k, d > 0 ? 6 : 10);
+      const double dir = s.R(k, d > 0 ? 17 : 18);
+      s.R(k, 15) = rk * std::cos(dir) + py;
+      s.R(k, 16) = px - rk * std::sin(dir);
+      const double phi0 = dir - kHalfPi * sgn(rk);
+      const double phi1 = directionTo(s.R(k, 15), s.R(k, 16), gy, gx);
+      const double wk = VINKNORM(d * (phi1 - phi0) * sgn(rk));
+      s.R(k, 21) = std::fabs(rk) * wk;
+      if (!(wk > 0.0)) {
+        messageForElement(run, 12, k, s.R(k, 21));
+        s.status = kNoSolution;
+        return;
+      }
+      if (d > 0) {
+        s.R(k, 18) = s.R(k, 17) + wk * sgn(rk);
+      } else {
+        s.R(k, 17) = s.R(k, 18) - wk * sgn(rk);
+      }
+      s.R(k, 13) = 0.0;
+      s.R(k, 14) = 0.0;
+      if (!(wk > kPi)) {
+        double ty = s.R(k, 5), tx = s.R(k, 6);
+        LINSKJ(run, ty, tx, std::sin(s.R(k, 17)), std::cos(s.R(k, 17)), s.R(k, 9), s.R(k, 10), std::sin(s.R(k, 18)),
+               std::cos(s.R(k, 18)));
+        s.R(k, 13) = ty;
+        s.R(k, 14) = tx;
+      }
+    }
+  }
+  s.R(k, 19) = s.R(k, 17);
+  s.R(k, 20) = s.R(k, 18);
+  s.R(k, 22) = s.R(k, 21);
+}
+
+void GRA(job::Run& run, int f, int k, int d) {
+  Storage& s = run.alignment;
+  trace3(run, " ***GRA", f, k, d);
+  const ChainEnd c = commonStart(s, f, d);
+  const double st = std::sin(c.t), ct = std::cos(c.t);
+  const double sign = (d > 0 ? 1.0 : -1.0) * std::cos(std::fabs(c.psi));
+  const double gy = gY(s), gx = gX(s);
+  const double rk = s.R(k, 2);
+  if (isClothoid(s, k)) {
+    placeClothoid(run, k, d, c.qy, c.qx, c.u);
+    double l = 0.0, py = 0.0, px = 0.0;
+    if (!searchOnClothoidK(run, f, k, d, LocusKind::ParallelToLine, c.t, 0.0, l, py, px)) return;
+    s.R(96, 22) = ((gy - py) * st + (gx - px) * ct) * sign;
+    return;
+  }
+  if (rk == 0.0) {
+    // K's line through the chain end meets the line through G parallel to F.
+    if (std::fabs(std::sin(c.u - c.t)) < 1e-9) {
+      s.status = kNoSolution;
+      return;
+    }
+    double iy = gy, ix = gx;
+    LINSKJ(run, iy, ix, st, ct, c.qy, c.qx, std::sin(c.u), std::cos(c.u));
+    s.R(96, 22) = ((gy - iy) * st + (gx - ix) * ct) * sign;
+    return;
+  }
+  // Circle K: its centre runs on the line through Q' parallel to F.
+  const double q1y = c.qy + rk * std::cos(c.u), q1x = c.qx - rk * std::sin(c.u);
+  SN2(run, q1y, q1x, st, ct, rk, gy, gx);
+  if (s.status == kNoSolution) return;
+  double sigma = d * sgn((gy - c.qy) * ct - (gx - c.qx) * st) * sgn(rk);
+  if (signWord(s) != 0.0) sigma *= sgn(signWord(s));
+  const int row = sigma >= 0.0 ? 96 : 97;
+  const double cy = s.R(row, 23), cx = s.R(row, 24);
+  s.R(96, 22) = ((cy - q1y) * st + (cx - q1x) * ct) * sign;
+}
+
+void KREI(job::Run& run, int f, int k, int d) {
+  Storage& s = run.alignment;
+  trace3(run, " ***KREI", f, k, d);
+  const ChainEnd c = commonStart(s, f, d);
+  const double zy = s.R(f, 15), zx = s.R(f, 16);
+  const double gy = gY(s), gx = gX(s);
+  const double dG = std::hypot(gy - zy, gx - zx);
+  const double thetaG = directionTo(zy, zx, gy, gx);
+  const double rk = s.R(k, 2);
+  if (isClothoid(s, k)) {
+    placeClothoid(run, k, d, c.qy, c.qx, c.u);
+    double l = 0.0, py = 0.0, px = 0.0;
+    if (!searchOnClothoidK(run, f, k, d, LocusKind::AboutCentre, c.t, dG, l, py, px)) return;
+    s.R(96, 23) = py;
+    s.R(96, 24) = px;
+    s.R(96, 22) = arcOnCircle(s, f, d, directionTo(zy, zx, py, px), thetaG);
+    return;
+  }
+  if (rk == 0.0) {
+    const double su = std::sin(c.u), cu = std::cos(c.u);
+    SN2(run, c.qy, c.qx, su, cu, dG, zy, zx);
+    if (s.status == kNoSolution) return;
+    const double p96 = d * ((s.R(96, 23) - c.qy) * su + (s.R(96, 24) - c.qx) * cu);
+    const double p97 = d * ((s.R(97, 23) - c.qy) * su + (s.R(97, 24) - c.qx) * cu);
+    const int row = kreiLinePointRow(p96, p97, signWord(s));
+    s.R(96, 22) = arcOnCircle(s, f, d, directionTo(zy, zx, s.R(row, 23), s.R(row, 24)), thetaG);
+    return;
+  }
+  // Circle K: its centre runs on the circle of radius r' about F's centre.
+  const double q1y = c.qy + rk * std::cos(c.u), q1x = c.qx - rk * std::sin(c.u);
+  const double r1 = std::hypot(q1y - zy, q1x - zx);
+  SN3(run, r1, zy, zx, rk, gy, gx);
+  if (s.status == kNoSolution) return;
+  double sigma = d * sgn(rk) * sgn(std::hypot(c.qy - zy, c.qx - zx) - dG);
+  if (signWord(s) != 0.0) sigma *= sgn(signWord(s));
+  const int row = sigma > 0.0 ? 96 : 97;
+  s.R(96, 22) = arcOnCircle(s, f, d, directionTo(zy, zx, q1y, q1x), directionTo(zy, zx, s.R(row, 23), s.R(row, 24)));
+}
+
+void KLO(job::Run& run, int f, int k, int d) {
+  Storage& s = run.alignment;
+  trace3(run, " ***KLO", f, k, d);
+  // KLIT reads the chain offsets of row 95 when F comes after K.
+  if (d < 0) {
+    for (int c = 22; c <= 24; ++c) s.R(95, c) = s.R(94, c);
+  }
+  if (isClothoid(s, k)) {
+    kloClothoid(run, f, k, d);
+  } else {
+    kloLineOrCircle(run, f, k, d);
+  }
+}
+
+void ABST(job::Run& run, double& z1, double z2, int c) {
+  Storage& s = run.alignment;
+  if (s.tracing()) {
+    run.listing.empty();
+    run.listing.put(listing::Line().t(" ***ABST").f(z1, 15, 5).f(z2, 15, 5).i(c, 8));
+  }
+  KLOTKO(run, c);
+  const Cols saved(s, c);
+  const double gy = gY(s), gx = gX(s);
+  double lPrev = 0.0;
+  double lCur = std::fabs(clothoidLengthFromOrigin(s.R(c, 4), s.R(c, 2)) - clothoidLengthFromOrigin(s.R(c, 4), s.R(c, 3)));
+  double aPrev = z1, aCur = z2;
+  // G's distance from the tangent and position along it at length l.
+  auto trial = [&](double l, double& dist, double& along) {
+    setSolverLength(s.R(c, 7), l);
+    FIXP(run, c, 1);
+    const double th = s.R(c, 22), py = s.R(c, 19), px = s.R(c, 20);
+    dist = (gy - py) * std::cos(th) - (gx - px) * std::sin(th);
+    along = (gy - py) * std::sin(th) + (gx - px) * std::cos(th);
+    saved.restore(s);
+  };
+  int steps = 0;
+  for (; steps < 30 && std::fabs(aCur) >= kTolerance; ++steps) {
+    run.tick();
+    const double den = aPrev - aCur;
+    if (den == 0.0) break;  // no progress
+    const double lNew = lPrev + (lCur - lPrev) * aPrev / den;
+    if (!std::isfinite(lNew) || lNew == lCur) break;
+    double a = 0.0;
+    trial(lNew, z1, a);
+    lPrev = lCur;
+    lCur = lNew;
+    aPrev = aCur;
+    aCur = a;
+  }
+  if (steps == 0) {
+    // G lies abreast of the end already: its distance from the end tangent.
+    double a = 0.0;
+    trial(lCur, z1, a);
+  }
+}
 
 }  // namespace liro::alignment::solvers

@@ -1,0 +1,119 @@
+#include "job/command_line.hpp"
+
+#include <cctype>
+
+namespace liro::job {
+
+namespace {
+
+bool allDigits(const std::string& s) {
+  for (char c : s) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return !s.empty();
+}
+
+CommandLine error(std::string text) {
+  CommandLine c;
+  c.action = CommandLine::Action::Error;
+  c.error = std::move(text) + " (see liro --help)";
+  return c;
+}
+
+}  // namespace
+
+bool parseDate(const std::string& text, common::Date& date) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  const std::string y = text.substr(0, 4), m = text.substr(5, 2), d = text.substr(8, 2);
+  if (!allDigits(y) || !allDigits(m) || !allDigits(d)) return false;
+  const int year = std::stoi(y), month = std::stoi(m), day = std::stoi(d);
+  if (year < 1000 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (day > kDays[month - 1] || (month == 2 && day == 29 && !leap)) return false;
+  date = common::Date{day, month, year};
+  return true;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine c;
+  std::vector<std::string> files;
+  bool options = true;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (!options || a == "-" || a.rfind("-", 0) != 0) {
+      files.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      options = false;
+      continue;
+    }
+    if (a == "--help" || a == "-h") {
+      c.action = CommandLine::Action::Help;
+      return c;
+    }
+    if (a == "--version") {
+      c.action = CommandLine::Action::Version;
+      return c;
+    }
+    std::string name = a, value;
+    bool hasValue = false;
+    if (const auto eq = a.find('='); eq != std::string::npos) {
+      name = a.substr(0, eq);
+      value = a.substr(eq + 1);
+      hasValue = true;
+    }
+    if (name != "--date" && name != "--encoding") return error("unknown option '" + a + "'");
+    if (!hasValue) {
+      if (i + 1 >= args.size()) return error("option " + name + " needs a value");
+      value = args[++i];
+    }
+    if (name == "--date") {
+      common::Date d;
+      if (!parseDate(value, d)) return error("--date takes a date as YYYY-MM-DD, not '" + value + "'");
+      c.setup.date = d;
+    } else if (value == "cp865") {
+      c.setup.encoding = listing::Encoding::Cp865;
+    } else if (value == "utf8" || value == "utf-8") {
+      c.setup.encoding = listing::Encoding::Utf8;
+    } else {
+      return error("--encoding takes cp865 or utf8, not '" + value + "'");
+    }
+  }
+  if (files.empty()) return c;  // the dialogue asks
+  if (files.size() > 3) return error("too many files: '" + files[3] + "'");
+  if (files[0] == "-") return error("the deck must be a file, not '-'");
+  c.action = CommandLine::Action::Run;
+  c.setup.deckPath = files[0];
+  if (files.size() >= 2 && files[1] != "-") c.setup.listingPath = files[1];
+  if (files.size() >= 3) {
+    if (files[2] == "-") return error("only the listing can go to the standard output ('-')");
+    c.setup.table10Path = files[2];
+    c.setup.table10FileNamed = 1;
+  }
+  return c;
+}
+
+std::string helpText() {
+  return "usage: liro [options] DECK [LISTING [TABLE10]]\n"
+         "       liro [options]          (asks for the three files on the console)\n"
+         "\n"
+         "Runs the jobs of a card deck and writes their listing and table-10 cards.\n"
+         "  DECK      the input deck (card images, one a line)\n"
+         "  LISTING   the listing; '-' or absent: the standard output\n"
+         "  TABLE10   the table-10 card file; absent: TITAB.LRO\n"
+         "\n"
+         "options:\n"
+         "  --date YYYY-MM-DD      the computation date printed in the headings (default: today)\n"
+         "  --encoding cp865|utf8  the listing's encoding (default: cp865)\n"
+         "  --help                 this text\n"
+         "  --version              the program's version\n"
+         "\n"
+         "exit status: 0 done; 1-3 the run was stopped with that stop code; 2 also a bad\n"
+         "command line or a file that cannot be opened; 4 the deck ended inside a job;\n"
+         "5 the console input ended during the dialogue; 6 the listing or the table-10\n"
+         "file could not be written; 7 an internal error.\n";
+}
+
+}  // namespace liro::job

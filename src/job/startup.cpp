@@ -1,0 +1,266 @@
+#include "job/startup.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace liro::job {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBanner =
+    "\n"
+    " L I N J E B E R E G N I N G     LIRO\n"
+    "\n"
+    " VERSJON   : 3/12-1984\n"
+    " Levert av : Morvena A.S.   \n"
+    "\n";
+constexpr const char* kPromptDeck = "\n INNFIL (INNGANGSDATA)               : ";
+constexpr const char* kPromptListing = "\n UTFIL (UTSKRIFT)      / CON /       : ";
+constexpr const char* kPromptTable10 = "\n UTFIL (EVT. 10-TAB.)  / TITAB.LRO / : ";
+constexpr const char* kNoSuchFile = " *** Fil finnes ikke ***\n";
+constexpr const char* kTooLong = " *** Navnet er lengre enn 30 tegn ***\n";
+constexpr const char* kSameAsDeck = " *** Samme fil som innfilen ***\n";
+constexpr const char* kSameAsListing = " *** Samme fil som utskriften ***\n";
+
+// One answer: a line of console.in without its line end and surrounding
+// blanks.  False when the console input has ended.
+bool readAnswer(Console& console, std::string& answer) {
+  std::string line;
+  if (!std::getline(console.in, line)) return false;
+  const auto first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) {
+    answer.clear();
+  } else {
+    const auto last = line.find_last_not_of(" \t\r");
+    answer = line.substr(first, last - first + 1);
+  }
+  return true;
+}
+
+// Characters of a UTF-8 answer (continuation bytes not counted).
+std::size_t characters(const std::string& s) {
+  std::size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+bool isConsoleName(const std::string& s) {
+  return s.size() == 3 && (s[0] == 'C' || s[0] == 'c') && (s[1] == 'O' || s[1] == 'o') &&
+         (s[2] == 'N' || s[2] == 'n');
+}
+
+// Why the deck cannot be read, or nothing.
+std::optional<std::string> deckProblem(const std::string& path) {
+  std::error_code ec;
+  const auto st = fs::status(path, ec);
+  if (path.empty() || !fs::exists(st)) return "deck file '" + path + "' does not exist";
+  if (fs::is_directory(st)) return "deck file '" + path + "' is a directory";
+  std::ifstream probe(path, std::ios::binary);
+  if (!probe) return "cannot read deck file '" + path + "': " + std::strerror(errno);
+  return std::nullopt;
+}
+
+int consoleClosed(Console& console) {
+  console.out << "\n";
+  console.out.flush();
+  console.err << "liro: the console input ended before the file names were given\n";
+  return kExitConsoleClosed;
+}
+
+}  // namespace
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) {
+    const bool eq = fs::equivalent(a, b, ec);
+    if (!ec) return eq;
+  }
+  const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  const fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return pa == pb;
+}
+
+int startupDialogue(Console& console, RunSetup& setup) {
+  console.out << kBanner;
+  std::string answer;
+
+  for (;;) {
+    console.out << kPromptDeck << std::flush;
+    if (!readAnswer(console, answer)) return consoleClosed(console);
+    if (characters(answer) > kMaxAnswer) {
+      console.out << kTooLong;
+      continue;
+    }
+    if (deckProblem(answer)) {
+      console.out << kNoSuchFile;
+      continue;
+    }
+    setup.deckPath = answer;
+    break;
+  }
+
+  for (;;) {
+    console.out << kPromptListing << std::flush;
+    if (!readAnswer(console, answer)) return consoleClosed(console);
+    if (characters(answer) > kMaxAnswer) {
+      console.out << kTooLong;
+      continue;
+    }
+    if (answer.empty() || isConsoleName(answer)) {
+      setup.listingPath.clear();
+      break;
+    }
+    if (sameFile(answer, setup.deckPath)) {
+      console.out << kSameAsDeck;
+      continue;
+    }
+    setup.listingPath = answer;
+    break;
+  }
+
+  for (;;) {
+    console.out << kPromptTable10 << std::flush;
+    if (!readAnswer(console, answer)) return consoleClosed(console);
+    if (characters(answer) > kMaxAnswer) {
+      console.out << kTooLong;
+      continue;
+    }
+    const bool named = !answer.empty();
+    const std::string path = named ? answer : std::string(kDefaultTable10);
+    if (sameFile(path, setup.deckPath)) {
+      console.out << kSameAsDeck;
+      continue;
+    }
+    if (!setup.listingPath.empty() && sameFile(path, setup.listingPath)) {
+      console.out << kSameAsListing;
+      continue;
+    }
+    setup.table10Path = path;
+    setup.table10FileNamed = named ? 1 : 0;
+    break;
+  }
+  console.out.flush();
+  return kExitOk;
+}
+
+std::optional<std::string> checkSetup(const RunSetup& setup) {
+  if (auto problem = deckProblem(setup.deckPath)) return problem;
+  if (!setup.listingPath.empty() && sameFile(setup.listingPath, setup.deckPath)) {
+    return "listing file '" + setup.listingPath + "' is the deck file; the deck would be emptied before it is read";
+  }
+  if (sameFile(setup.table10Path, setup.deckPath)) {
+    return "table-10 file '" + setup.table10Path + "' is the deck file; the deck would be emptied before it is read";
+  }
+  if (!setup.listingPath.empty() && sameFile(setup.listingPath, setup.table10Path)) {
+    return "listing file and table-10 file are the same file '" + setup.listingPath + "'";
+  }
+  return std::nullopt;
+}
+
+int runSetup(const RunSetup& setup, Console& console, const ProgramTable& programs) {
+  if (auto problem = checkSetup(setup)) {
+    console.err << "liro: " << *problem << "\n";
+    return kExitUsage;
+  }
+  std::ifstream deckFile(setup.deckPath, std::ios::binary);
+  if (!deckFile) {
+    console.err << "liro: cannot open deck file '" << setup.deckPath << "': " << std::strerror(errno) << "\n";
+    return kExitUsage;
+  }
+  std::ofstream listingFile;
+  if (!setup.listingPath.empty()) {
+    listingFile.open(setup.listingPath, std::ios::binary | std::ios::trunc);
+    if (!listingFile) {
+      console.err << "liro: cannot create listing file '" << setup.listingPath << "': " << std::strerror(errno)
+                  << "\n";
+      return kExitUsage;
+    }
+  }
+  std::ofstream table10File(setup.table10Path, std::ios::binary | std::ios::trunc);
+  if (!table10File) {
+    console.err << "liro: cannot create table-10 file '" << setup.table10Path << "': " << std::strerror(errno)
+                << "\n";
+    return kExitUsage;
+  }
+
+  CardReader reader(deckFile);
+  listing::Listing out(setup.listingPath.empty() ? console.out : listingFile, setup.encoding);
+  Run run(reader, out, table10File, console.out);
+  run.fixedDate = setup.date;
+  run.table10FileNamed = setup.table10FileNamed;
+  OutputNames names;
+  names.listing = setup.listingPath.empty() ? std::string("the listing (standard output)")
+                                            : "listing file '" + setup.listingPath + "'";
+  names.table10 = "table-10 file '" + setup.table10Path + "'";
+  int status = runJobs(run, programs, console, names);
+  if (status != kExitWriteError) {
+    // A full disk may only show when the files are closed.
+    if (!setup.listingPath.empty()) {
+      listingFile.close();
+      if (!listingFile) {
+        console.err << "liro: cannot write " << names.listing << "\n";
+        status = kExitWriteError;
+      }
+    }
+    table10File.close();
+    if (!table10File) {
+      console.err << "liro: cannot write " << names.table10 << "\n";
+      status = kExitWriteError;
+    }
+  }
+  return status;
+}
+
+int runJobs(Run& run, const ProgramTable& programs, Console& console, const OutputNames& names) {
+  int status = kExitOk;
+  int stopCode = 0;
+  bool returnCode = false;
+  std::string message;
+  try {
+    jobLoop(run, programs);
+  } catch (const RunStop& stop) {
+    status = stopCode = stop.code();
+    returnCode = stopCode >= 1 && stopCode <= 3;
+    if (!returnCode) message = stop.what();
+  } catch (const listing::WriteError&) {
+    status = kExitWriteError;
+    message = "cannot write " + (run.table10File ? names.listing : names.table10);
+  } catch (const WorkBudgetExceeded& e) {
+    status = kExitWorkBudget;
+    message = e.what();
+  } catch (const std::exception& e) {
+    status = kExitInternalError;
+    message = std::string("internal error: ") + e.what();
+  }
+
+  // Keep everything written so far, whatever ended the run.
+  bool writeFailed = status == kExitWriteError;
+  if (!writeFailed) {
+    try {
+      run.listing.flush();
+    } catch (const listing::WriteError&) {
+      writeFailed = true;
+      if (!message.empty()) console.err << "liro: " << message << "\n";
+      message = "cannot write " + names.listing;
+    }
+  }
+  run.table10File.flush();
+  if (!run.table10File && !writeFailed) {
+    writeFailed = true;
+    if (!message.empty()) console.err << "liro: " << message << "\n";
+    message = "cannot write " + names.table10;
+  }
+  if (writeFailed) status = kExitWriteError;
+
+  if (returnCode) console.out << "Return code " << stopCode << "\n";
+  console.out.flush();
+  if (!message.empty()) console.err << "liro: " << message << "\n";
+  return status;
+}
+
+}  // namespace liro::job

@@ -1,0 +1,472 @@
+// The gap method and its helpers at call level, on rows filled in the test.
+#include "alignment/solvers/gap_method.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "alignment/solvers/common.hpp"
+#include "alignment/solvers/line_circle.hpp"
+#include "alignment/solvers/solver_rows.hpp"
+#include "support/run_deck.hpp"
+
+namespace liro::alignment::solvers {
+namespace {
+
+using testing::putFixedCircle;
+using testing::putFixedLine;
+using testing::putOpen;
+
+// ---------------------------------------------------------------------------
+
+TEST(VINKNORM, BringsAnyAngleIntoMinusAQuarterToThreeQuartersOfATurn) {
+  struct Case {
+    double in, out;
+  };
+  const Case cases[] = {
+      {7.0, 0.716814692},   {-2.0, 4.283185308}, {4.8, -1.483185308}, {0.0, 0.0},
+      {4.712388981, 4.712388981}, {-1.570796327, -1.570796327}, {kTwoPi, kTwoPi - kTwoPi},
+      // Several full turns, either sign.
+      {20.0, 20.0 - 3 * kTwoPi}, {-20.0, -20.0 + 3 * kTwoPi}, {100.0, 100.0 - 16 * kTwoPi},
+      {-1000.0, -1000.0 + 159 * kTwoPi},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(VINKNORM(c.in), c.out, 1e-9) << c.in;
+  for (double a = -60.0; a <= 60.0; a += 0.37) {
+    const double v = VINKNORM(a);
+    EXPECT_GE(v, -1.570796327) << a;
+    EXPECT_LE(v, 4.712388981) << a;
+    const double turns = (a - v) / kTwoPi;
+    EXPECT_NEAR(turns, std::round(turns), 1e-9) << a;
+  }
+  EXPECT_EQ(VINKNORM(std::nan("")), 0.0);
+}
+
+// ---------------------------------------------------------------------------
+
+// A line between two clothoids of parameters 200 and 120 (rows 2 to 4), and a
+// circle as row 6.
+void overlapRows(Storage& s) {
+  s.n = 6;
+  for (int e = 1; e <= 6; ++e) putOpen(s, e, 0.0);
+  s.R(2, 2) = kInfiniteRadius;
+  s.R(2, 3) = 400.0;
+  s.R(2, 4) = 200.0;
+  s.R(4, 2) = 300.0;
+  s.R(4, 3) = kInfiniteRadius;
+  s.R(4, 4) = 120.0;
+  s.R(6, 2) = s.R(6, 3) = 500.0;
+}
+
+TEST(OVERLAPP, ToleranceIsAFortiethOfTheNeighbouringClothoidParameters) {
+  struct Case {
+    int e;
+    double w;
+    int result;
+  };
+  const Case cases[] = {
+      {3, 8.0, 1},  {3, -8.0, 1}, {3, 8.01, -3}, {3, 0.0, 1},
+      {6, 0.001, -3}, {6, 0.0, 1},  // a circle has no tolerance
+      {5, 3.0, 1},  {5, 3.01, -3},  // after the clothoid of 120 only
+      {1, 5.0, 1},  {1, 5.01, -3},  // element 1: the one after it only
+  };
+  for (const auto& c : cases) {
+    testing::TestRun tr;
+    overlapRows(tr.run.alignment);
+    EXPECT_EQ(OVERLAPP(tr.run, c.e, c.w), c.result) << c.e << " " << c.w;
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(UEB, AcceptanceOfTheConnectionLengths) {
+  struct Case {
+    const char* name;
+    double r;     // radius of element 3 (0 line; kInfiniteRadius: a clothoid)
+    int m;        // method code of element 3
+    double r21;   // its computed length
+    double w;     // the length on it
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"inside the element", 0.0, 1, 0.0, 50.0, true},
+      {"zero", 0.0, 1, 0.0, 0.0, true},
+      {"lengthens a single fixed line", 0.0, 1, 0.0, 150.0, true},
+      {"beyond the end of a group element", 0.0, 11, 0.0, 150.0, false},
+      {"clothoid: zero accepted", kInfiniteRadius, 1, 0.0, 0.0, true},
+      {"clothoid: its whole length refused", kInfiniteRadius, 1, 0.0, 100.0, false},
+      {"clothoid: backwards refused", kInfiniteRadius, 1, 0.0, -1.0, false},
+      {"backwards over an element not yet computed", 0.0, 1, 0.0, -20.0, true},
+      {"backwards over a computed line, no tolerance", 0.0, 1, 80.0, -20.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 5;
+    for (int e = 1; e <= 5; ++e) putFixedLine(s, e, 0.0, 100.0 * (e - 1), 0.0, 100.0);
+    if (c.r != 0.0) {
+      s.R(3, 2) = c.r;
+      s.R(3, 3) = 300.0;
+      s.R(3, 4) = 150.0;
+    }
+    s.M(3) = c.m;
+    s.R(3, 21) = c.r21;
+    // Element 3 as the first side, and as the second side.
+    for (int side = 0; side < 2; ++side) {
+      s.status = 0;
+      lengthOnFirst(s) = side == 0 ? c.w : 10.0;
+      lengthOnSecond(s) = side == 1 ? c.w : 10.0;
+      if (side == 0) UEB(tr.run, 3, 5);
+      else UEB(tr.run, 1, 3);
+      EXPECT_EQ(s.status == 0, c.accepted) << "side " << side;
+    }
+  }
+}
+
+TEST(UEB, ExcludesTheGroupElementPassedOver) {
+  struct Case {
+    const char* name;
+    int e1, e2;
+    int excluded[3];  // rows that get method code 100 (0: none)
+  };
+  // Rows 1..6 all in fixed groups (method code 11).
+  const Case cases[] = {
+      {"the element after E1 and the one before E2", 3, 6, {4, 5, 0}},
+      {"first side is element 2: element 1 too", 2, 4, {1, 3, 0}},
+      {"second side is N - 1: element N too", 1, 5, {4, 6, 2}},
+      {"second number 100: only E1 checked, E1 before its gap", 3, 100, {4, 0, 0}},
+      {"second number 102: E1 after its gap", 3, 102, {2, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 6;
+    for (int e = 1; e <= 6; ++e) {
+      putFixedLine(s, e, 0.0, 100.0 * (e - 1), 0.0, 100.0);
+      s.M(e) = 11;
+    }
+    lengthOnFirst(s) = 10.0;
+    lengthOnSecond(s) = c.e2 >= 100 ? -1e9 : 10.0;  // never read as a length
+    UEB(tr.run, c.e1, c.e2);
+    ASSERT_EQ(s.status, 0);
+    for (int e = 1; e <= 6; ++e) {
+      const bool want = e == c.excluded[0] || e == c.excluded[1] || e == c.excluded[2];
+      EXPECT_EQ(s.M(e) == 100, want) << "row " << e;
+      if (want && e != 1) EXPECT_EQ(s.R(e, 21), s.R(e, 22)) << "row " << e;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(EIN, KindsOfTheCandidateConnectionElements) {
+  struct Case {
+    const char* name;
+    int m[6];       // method codes of rows 1..6
+    int i, d;       // argument
+    int iOut, c1, c2;
+  };
+  // Rows: 1 line, 2 circle, 3 line, 4 circle, 5 clothoid, 6 line.
+  const Case cases[] = {
+      {"single fixed element before the gap", {1, 0, 0, 0, 1, 0}, 1, 1, 1, 1, 0},
+      {"single fixed element after the gap", {1, 0, 0, 0, 1, 0}, 5, -1, 5, 3, 0},
+      {"group before the gap: its last two", {11, 11, 11, 0, 1, 0}, 1, 1, 2, 2, 1},
+      {"group after the gap: its first two", {1, 0, 11, 11, 11, 0}, 3, -1, 3, 1, 2},
+      {"last of a group: the element itself as second", {0, 11, 0, 0, 1, 0}, 2, -1, 1, 0, 2},
+      {"codes beyond N read as 0", {1, 0, 0, 0, 11, 11}, 5, -1, 4, 0, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 5;
+    putFixedLine(s, 1, 0.0, 0.0, 0.0, 100.0);
+    putFixedCircle(s, 2, 0.0, 100.0, 0.0, 300.0, 50.0);
+    putFixedLine(s, 3, 0.0, 200.0, 0.0, 100.0);
+    putFixedCircle(s, 4, 0.0, 300.0, 0.0, 300.0, 50.0);
+    putFixedLine(s, 5, 0.0, 400.0, 0.0, 100.0);
+    s.R(5, 2) = kInfiniteRadius;
+    s.R(5, 3) = 400.0;
+    putFixedLine(s, 6, 0.0, 500.0, 0.0, 100.0);  // beyond N
+    for (int e = 1; e <= 6; ++e) s.M(e) = c.m[e - 1];
+    int i = c.i, c1 = -1, c2 = -1;
+    EIN(tr.run, i, c.d, c1, c2);
+    EXPECT_EQ(i, c.iOut);
+    EXPECT_EQ(c1, c.c1);
+    EXPECT_EQ(c2, c.c2);
+  }
+}
+
+TEST(EIN, CircleKnownByItsCentreGetsAPointOnTheSideOfTheGap) {
+  for (int d : {1, -1}) {
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 3;
+    putOpen(s, 2, 250.0);
+    s.R(2, 15) = 40.0;
+    s.R(2, 16) = 70.0;
+    s.M(2) = 1;
+    int i = 2, c1 = 0, c2 = 0;
+    EIN(tr.run, i, d, c1, c2);
+    EXPECT_EQ(c1, 2);
+    const int k = d == 1 ? 5 : 9;
+    EXPECT_EQ(s.R(2, k), 40.0 - 250.0);
+    EXPECT_EQ(s.R(2, k + 1), 70.0);
+    EXPECT_EQ(s.R(2, 22), kCentreOnlyLength);
+  }
+  // A local point with Y = -X is a point: the circle keeps it.
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  s.n = 3;
+  putOpen(s, 2, 250.0);
+  s.R(2, 5) = -12.0;
+  s.R(2, 6) = 12.0;
+  s.M(2) = 1;
+  int i = 2, c1 = 0, c2 = 0;
+  EIN(tr.run, i, 1, c1, c2);
+  EXPECT_EQ(s.R(2, 5), -12.0);
+  EXPECT_EQ(s.R(2, 22), 0.0);
+}
+
+TEST(EIN, SavesTheLengthsThatLagWritesBack) {
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  s.n = 3;
+  putFixedLine(s, 1, 0.0, 0.0, 0.0, 100.0);
+  putFixedLine(s, 3, 0.0, 300.0, 0.0, 100.0);
+  s.R(1, 7) = 11.0;
+  s.R(1, 11) = 12.0;
+  s.R(3, 7) = 31.0;
+  s.R(3, 11) = 32.0;
+  int f = 1, g = 3, a = 0, b = 0;
+  EIN(tr.run, f, 1, a, b);
+  EIN(tr.run, g, -1, a, b);
+  EXPECT_EQ(s.savedBefore, 1);
+  EXPECT_EQ(s.savedAfter, 3);
+  EXPECT_EQ(savedBeforeLBeg(s), 11.0);
+  EXPECT_EQ(savedBeforeLEnd(s), 12.0);
+  EXPECT_EQ(savedAfterLBeg(s), 31.0);
+  EXPECT_EQ(savedAfterLEnd(s), 32.0);
+  EXPECT_EQ(s.R(1, 7), 11.0);
+  EXPECT_EQ(s.R(3, 7), 0.0) << "the side after the gap is measured from its end";
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(LAG, HandsTheFixedPointToTheNeighbour) {
+  // Row 1 as FIXP leaves it: fixed point (23, 24), offset point (19, 20),
+  // direction there (22); 40 m from the start, 60 m to the end.
+  struct Case {
+    const char* name;
+    double sBeg, sEnd, lBeg, lEnd;
+    double phi, offset;
+  };
+  const Case cases[] = {
+      {"no offsets", 0.0, 0.0, 40.0, 60.0, 0.0, 0.0},
+      {"offsets 1 to 3", 1.0, 3.0, 40.0, 60.0, std::atan2(2.0, 100.0), 1.8},
+      // A total length of 0: the offset keeps S-BEG., the offset angle is 0.
+      {"total length 0", 1.0, 3.0, 0.0, 0.0, 0.0, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 2;
+    putFixedLine(s, 1, 0.0, 0.0, 0.5, 100.0);
+    putOpen(s, 2, 300.0);
+    s.R(1, 7) = c.lBeg;
+    s.R(1, 11) = c.lEnd;
+    s.R(1, 8) = c.sBeg;
+    s.R(1, 12) = c.sEnd;
+    s.R(1, 23) = 10.0;
+    s.R(1, 24) = 20.0;
+    s.R(1, 19) = 11.0;
+    s.R(1, 20) = 19.0;
+    s.R(1, 22) = 0.6;
+    s.savedBefore = 0;
+    LAG(tr.run, 1, 2);
+    EXPECT_EQ(s.R(1, 9), 10.0);
+    EXPECT_EQ(s.R(1, 10), 20.0);
+    EXPECT_NEAR(s.R(1, 18), 0.6 - c.phi, 1e-15);
+    EXPECT_EQ(s.R(1, 21), c.lBeg);
+    EXPECT_EQ(s.R(1, 22), c.lBeg);
+    EXPECT_EQ(s.R(2, 5), 11.0);
+    EXPECT_EQ(s.R(2, 6), 19.0);
+    EXPECT_EQ(s.R(2, 17), 0.6);
+    EXPECT_NEAR(s.R(1, 12), c.offset, 1e-12);
+    EXPECT_TRUE(std::isfinite(s.R(1, 12)));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// MET1 on three rows: fixed element 1, K = 2, fixed element 3.
+
+namespace met1 {
+
+using testing::Pose;
+
+struct Gap {
+  const char* name;
+  double r1;        // element 1: 0 a line, else a circle
+  double rk;        // K: 0 a line, else a circle
+  double r3;        // element 3
+  double y3, x3, t3;  // start pose of element 3
+};
+
+void fill(Storage& s, const Gap& g) {
+  s.n = 3;
+  if (g.r1 == 0.0) putFixedLine(s, 1, 0.0, 0.0, 0.0, 600.0);
+  else putFixedCircle(s, 1, 0.0, 0.0, 0.0, g.r1, 200.0);
+  if (g.r3 == 0.0) putFixedLine(s, 3, g.y3, g.x3, g.t3, 600.0);
+  else putFixedCircle(s, 3, g.y3, g.x3, g.t3, g.r3, 300.0);
+  putOpen(s, 2, g.rk);
+  s.R(2, 9) = 1.0;  // code-1 marker
+}
+
+double wrap(double a) { return angleDiff(a); }
+
+// Every row follows from its start by its own shape and length, the joints
+// meet and the direction runs on.
+void expectChain(const Storage& s) {
+  for (int e = 1; e <= 3; ++e) {
+    SCOPED_TRACE(e);
+    const Pose start{s.R(e, 5), s.R(e, 6), s.R(e, 17)};
+    const double len = s.R(e, 21), r = s.R(e, 2);
+    const Pose end = r == 0.0 ? testing::alongLine(start, len) : testing::alongArc(start, r, len);
+    EXPECT_NEAR(end.y, s.R(e, 9), 1e-6);
+    EXPECT_NEAR(end.x, s.R(e, 10), 1e-6);
+    EXPECT_NEAR(wrap(end.dir - s.R(e, 18)), 0.0, 1e-9);
+    EXPECT_GT(len, 0.0);
+    if (e < 3) {
+      EXPECT_NEAR(s.R(e, 9), s.R(e + 1, 5), 1e-6);
+      EXPECT_NEAR(s.R(e, 10), s.R(e + 1, 6), 1e-6);
+      EXPECT_NEAR(wrap(s.R(e, 18) - s.R(e + 1, 17)), 0.0, 1e-9);
+    }
+    if (r != 0.0) {
+      EXPECT_NEAR(std::hypot(s.R(e, 5) - s.R(e, 15), s.R(e, 6) - s.R(e, 16)), std::fabs(r), 1e-6);
+    }
+  }
+}
+
+void snapshotRows(const Storage& s, double rows[4][25], int m[4]) {
+  for (int e = 1; e <= 3; ++e) {
+    for (int c = 1; c <= 24; ++c) rows[e][c] = s.R(e, c);
+    m[e] = s.M(e);
+  }
+}
+
+const Gap kGaps[] = {
+    {"line, circle, line", 0.0, 300.0, 0.0, 100.0, 900.0, 0.9},
+    {"line, circle, circle", 0.0, 150.0, 400.0, 100.0, 900.0, 0.9},
+    {"circle, line, circle", 300.0, 0.0, -250.0, 300.0, 1500.0, 0.3},
+    {"circle, circle, circle", 300.0, -200.0, 250.0, 700.0, 600.0, 2.0},
+};
+
+TEST(MET1, ClosesTheGapWithEveryPairOfLinesAndCircles) {
+  for (const auto& g : kGaps) {
+    SCOPED_TRACE(g.name);
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    fill(s, g);
+    MET1(tr.run, 1, 3, 2);
+    ASSERT_EQ(s.status, 0) << tr.listingUtf8();
+    expectChain(s);
+    EXPECT_EQ(s.R(2, 22), s.R(2, 21));
+    if (g.rk != 0.0) {
+      // The tangent intersection point of K: on both end tangents.
+      const Pose a{s.R(2, 5), s.R(2, 6), s.R(2, 17)}, b{s.R(2, 9), s.R(2, 10), s.R(2, 18)};
+      EXPECT_NEAR(testing::rightDistanceOf(s.R(2, 13), s.R(2, 14), a), 0.0, 1e-4);
+      EXPECT_NEAR(testing::rightDistanceOf(s.R(2, 13), s.R(2, 14), b), 0.0, 1e-4);
+    }
+  }
+}
+
+TEST(MET1, TracingAddsLinesAndChangesNothing) {
+  for (const auto& g : kGaps) {
+    SCOPED_TRACE(g.name);
+    double plain[4][25], traced[4][25];
+    int mPlain[4], mTraced[4];
+    int status[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      testing::TestRun tr;
+      Storage& s = tr.run.alignment;
+      fill(s, g);
+      s.printSwitch = pass == 0 ? 0.0 : -1.0;
+      MET1(tr.run, 1, 3, 2);
+      status[pass] = s.status;
+      snapshotRows(s, pass == 0 ? plain : traced, pass == 0 ? mPlain : mTraced);
+      if (pass == 1) EXPECT_NE(tr.listingUtf8().find(" *** MET1       1       3       2"), std::string::npos);
+    }
+    EXPECT_EQ(status[0], status[1]);
+    for (int e = 1; e <= 3; ++e) {
+      EXPECT_EQ(mPlain[e], mTraced[e]);
+      for (int c = 1; c <= 24; ++c) EXPECT_EQ(plain[e][c], traced[e][c]) << "R(" << e << "," << c << ")";
+    }
+  }
+  // A refused connection is refused with the trace on as well.
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  fill(s, {"line between lines", 0.0, 0.0, 0.0, 100.0, 900.0, 0.9});
+  s.printSwitch = -1.0;
+  MET1(tr.run, 1, 3, 2);
+  EXPECT_EQ(s.status, kNoSolution);
+}
+
+TEST(MET1, StraightLineBetweenTwoLinesIsNoConnection) {
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  fill(s, {"line between lines", 0.0, 0.0, 0.0, 100.0, 900.0, 0.9});
+  MET1(tr.run, 1, 3, 2);
+  EXPECT_EQ(s.status, kNoSolution);
+  const std::string lst = tr.listingUtf8();
+  EXPECT_NE(lst.find(" EL    2. MELLOM RETTLINJER MÅ IKKE RETTLINJE VÆRE MELLOMELEMENT"), std::string::npos) << lst;
+  EXPECT_NE(lst.find(" INGEN FORBINDELSE MELLOM ELEMENTENE    1. -    3."), std::string::npos) << lst;
+}
+
+TEST(MET1, GivenPointChoosesAndABackwardArcRetriesFromTheTableAsItWas) {
+  // Line, circle K of 150, circle of 400: the two centres of K.  A given
+  // point on the circle about the first gives an arc of K running backwards;
+  // the retry must end exactly where a run aimed at the second one ends.
+  const Gap g = kGaps[1];
+  double centres[2][2];
+  {
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    fill(s, g);
+    for (int pass = 0; pass < 2; ++pass) {
+      s.status = pass == 0 ? 0 : kOtherSolution;
+      GRKR(tr.run, 1, 3, 2);
+      centres[pass][0] = candidateY(s, kCandidateRowB);
+      centres[pass][1] = candidateX(s, kCandidateRowB);
+    }
+  }
+  double rows[2][4][25];
+  int m[2][4];
+  std::string listing[2];
+  for (int pick = 0; pick < 2; ++pick) {
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    fill(s, g);
+    s.R(2, 5) = centres[pick][0] + g.rk;  // a point of the circle of K about that centre
+    s.R(2, 6) = centres[pick][1];
+    MET1(tr.run, 1, 3, 2);
+    ASSERT_EQ(s.status, 0);
+    expectChain(s);
+    snapshotRows(s, rows[pick], m[pick]);
+    listing[pick] = tr.listingUtf8();
+  }
+  const int retried = listing[0].find("FEIL- OG KONTROLLUTSKR.") != std::string::npos ? 0 : 1;
+  ASSERT_NE(listing[retried].find(" EL    1. -    3. FEIL- OG KONTROLLUTSKR. GJ. IKKE EL BARE DELVIS"),
+            std::string::npos);
+  EXPECT_NE(listing[retried].find(" ELEMENT    2. OVERLAPPING"), std::string::npos);
+  EXPECT_EQ(listing[1 - retried].find("FEIL- OG"), std::string::npos);
+  for (int e = 1; e <= 3; ++e) {
+    EXPECT_EQ(m[0][e], m[1][e]);
+    for (int c = 1; c <= 24; ++c) EXPECT_EQ(rows[0][e][c], rows[1][e][c]) << "R(" << e << "," << c << ")";
+  }
+}
+
+}  // namespace met1
+}  // namespace
+}  // namespace liro::alignment::solvers

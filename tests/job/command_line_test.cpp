@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "job/command_line.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using liro::job::CommandLine;
+using liro::job::parseCommandLine;
+using Action = CommandLine::Action;
+
+TEST(CommandLine, Arguments) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    const char* deck;
+    const char* listing;
+    const char* table10;
+    int named;
+  };
+  const Case cases[] = {
+      {{}, Action::Dialogue, "", "", "TITAB.LRO", 0},
+      {{"--date", "2026-12-22"}, Action::Dialogue, "", "", "TITAB.LRO", 0},
+      {{"d.deck"}, Action::Run, "d.deck", "", "TITAB.LRO", 0},
+      {{"d.deck", "-"}, Action::Run, "d.deck", "", "TITAB.LRO", 0},
+      {{"d.deck", "d.lst"}, Action::Run, "d.deck", "d.lst", "TITAB.LRO", 0},
+      {{"d.deck", "-", "d.t10"}, Action::Run, "d.deck", "", "d.t10", 1},
+      {{"--encoding", "utf8", "d.deck", "d.lst", "d.t10"}, Action::Run, "d.deck", "d.lst", "d.t10", 1},
+      {{"d.deck", "--date=2000-02-29", "d.lst"}, Action::Run, "d.deck", "d.lst", "TITAB.LRO", 0},
+      {{"--", "--odd.deck"}, Action::Run, "--odd.deck", "", "TITAB.LRO", 0},
+      {{"d.deck", "--help"}, Action::Help, "d.deck", "", "TITAB.LRO", 0},
+      {{"--version"}, Action::Version, "", "", "TITAB.LRO", 0},
+  };
+  for (const auto& c : cases) {
+    const CommandLine cl = parseCommandLine(c.args);
+    const std::string what = ::testing::PrintToString(c.args);
+    ASSERT_EQ(cl.action, c.action) << what << " " << cl.error;
+    if (c.action != Action::Run) continue;
+    EXPECT_EQ(cl.setup.deckPath, c.deck) << what;
+    EXPECT_EQ(cl.setup.listingPath, c.listing) << what;
+    EXPECT_EQ(cl.setup.table10Path, c.table10) << what;
+    EXPECT_EQ(cl.setup.table10FileNamed, c.named) << what;
+  }
+  const CommandLine dated = parseCommandLine({"--date", "2026-12-22", "--encoding=utf8", "d"});
+  ASSERT_TRUE(dated.setup.date.has_value());
+  EXPECT_EQ(dated.setup.date->day * 1000000 + dated.setup.date->month * 10000 + dated.setup.date->year, 22122026);
+  EXPECT_EQ(dated.setup.encoding, liro::listing::Encoding::Utf8);
+  EXPECT_EQ(parseCommandLine({"d"}).setup.encoding, liro::listing::Encoding::Cp865);
+  EXPECT_FALSE(parseCommandLine({"d"}).setup.date.has_value());
+}
+
+TEST(CommandLine, Errors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--bogus", "d"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"d", "--date"}, "option --date needs a value"},
+      {{"--date", "22.12.2026", "d"}, "YYYY-MM-DD"},
+      {{"--date", "2026-02-29", "d"}, "YYYY-MM-DD"},
+      {{"--date", "2026-13-01", "d"}, "YYYY-MM-DD"},
+      {{"--date=2026-1-01", "d"}, "YYYY-MM-DD"},
+      {{"--encoding", "latin1", "d"}, "cp865 or utf8"},
+      {{"a", "b", "c", "d"}, "too many files: 'd'"},
+      {{"-", "b"}, "the deck must be a file"},
+      {{"a", "b", "-"}, "only the listing"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine cl = parseCommandLine(c.args);
+    const std::string what = ::testing::PrintToString(c.args);
+    ASSERT_EQ(cl.action, Action::Error) << what;
+    EXPECT_NE(cl.error.find(c.message), std::string::npos) << what << ": " << cl.error;
+    EXPECT_EQ(cl.error.find('\n'), std::string::npos) << what;
+  }
+}
+
+// The built program, run in a scratch directory.
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "liro-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    write("job.deck", "90 2105\n90 SLUT\n");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Runs `liro ARGS <stdin`; standard output and error kept apart.
+  int run(const std::string& args, const std::string& stdinText = "") {
+    write("stdin.txt", stdinText);
+    const std::string cmd = "cd '" + dir_.string() + "' && timeout 60 '" LIRO_BINARY "' " + args +
+                            " <stdin.txt >stdout.txt 2>stderr.txt";
+    const int raw = std::system(cmd.c_str());
+    out = read("stdout.txt");
+    err = read("stderr.txt");
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  fs::path dir_;
+  std::string out, err;
+};
+
+constexpr const char* kWrongProgramListing =
+    " \f   \n\n\n\n FEIL PROGRAMNUMMER , BEREGNING FORTSETTER MED NESTE JOBB\n\n \f   \n";
+
+// Every refusal: exit status 2, one line on standard error, no prompt.
+TEST_F(Program, RefusalsEndWithStatus2AndOneLine) {
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing.deck", "liro: deck file 'missing.deck' does not exist\n"},
+      {"--frobnicate job.deck", "liro: unknown option '--frobnicate' (see liro --help)\n"},
+      {"job.deck nodir/x.lst", "liro: cannot create listing file 'nodir/x.lst': No such file or directory\n"},
+      {"job.deck x.lst nodir/x.t10", "liro: cannot create table-10 file 'nodir/x.t10': No such file or directory\n"},
+      {"job.deck job.deck",
+       "liro: listing file 'job.deck' is the deck file; the deck would be emptied before it is read\n"},
+      {"job.deck - ./job.deck",
+       "liro: table-10 file './job.deck' is the deck file; the deck would be emptied before it is read\n"},
+      {"job.deck same same", "liro: listing file and table-10 file are the same file 'same'\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.args, "job.deck\n\n\n"), 2) << c.args;
+    EXPECT_EQ(err, c.message) << c.args;
+    EXPECT_EQ(out, "") << c.args;
+    EXPECT_EQ(read("job.deck"), "90 2105\n90 SLUT\n") << c.args;
+  }
+}
+
+TEST_F(Program, ListingToStandardOutputOrAFile) {
+  EXPECT_EQ(run("--date 2026-12-22 job.deck"), 0);
+  EXPECT_EQ(out, kWrongProgramListing);
+  EXPECT_TRUE(fs::exists(dir_ / "TITAB.LRO"));
+  EXPECT_EQ(run("job.deck - t.t10"), 0);
+  EXPECT_EQ(out, kWrongProgramListing);
+  EXPECT_EQ(run("job.deck j.lst t.t10"), 0);
+  EXPECT_EQ(out + err, "");
+  EXPECT_EQ(read("j.lst"), kWrongProgramListing);
+}
+
+TEST_F(Program, HelpAndVersion) {
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_EQ(out.rfind("usage: liro [options] DECK [LISTING [TABLE10]]\n", 0), 0u);
+  EXPECT_EQ(run("--version"), 0);
+  EXPECT_EQ(out, std::string("liro ") + liro::job::kVersion + "\n");
+}
+
+// Without a deck on the command line the dialogue asks for the files.
+TEST_F(Program, DialogueWithoutArguments) {
+  const std::string start =
+      "\n L I N J E B E R E G N I N G     LIRO\n\n VERSJON   : 3/12-1984\n Levert av : Morvena A.S.   \n\n"
+      "\n INNFIL (INNGANGSDATA)               : ";
+  EXPECT_EQ(run("", "nope\njob.deck\n\nt.t10\n"), 0);
+  EXPECT_EQ(out, start + " *** Fil finnes ikke ***\n" + "\n INNFIL (INNGANGSDATA)               : " +
+                     "\n UTFIL (UTSKRIFT)      / CON /       : " + "\n UTFIL (EVT. 10-TAB.)  / TITAB.LRO / : " +
+                     kWrongProgramListing);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(run("", "nope\n"), liro::job::kExitConsoleClosed);
+  EXPECT_EQ(run("", ""), liro::job::kExitConsoleClosed);
+  EXPECT_EQ(out, start + "\n");
+  EXPECT_EQ(err, "liro: the console input ended before the file names were given\n");
+}
+
+// A listing sent into a closed pipe is a write error, not a silent end.
+TEST_F(Program, ClosedPipeIsAWriteError) {
+  std::string deck;
+  for (int i = 0; i < 20000; ++i) deck += "90 2105\n";
+  write("big.deck", deck);
+  const std::string cmd = "cd '" + dir_.string() + "' && { timeout 60 '" LIRO_BINARY
+                          "' big.deck - t.t10 2>stderr.txt; echo $? >status.txt; } | head -c 10 >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(std::atoi(read("status.txt").c_str()), liro::job::kExitWriteError);
+  EXPECT_EQ(read("stderr.txt"), "liro: cannot write the listing (standard output)\n");
+}
+
+TEST_F(Program, FullDiskIsAWriteError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_EQ(run("job.deck /dev/full t.t10"), liro::job::kExitWriteError);
+  EXPECT_EQ(err, "liro: cannot write listing file '/dev/full'\n");
+  EXPECT_EQ(run("job.deck x.lst /dev/full"), 0) << "nothing written to the table-10 file";
+}
+
+}  // namespace
