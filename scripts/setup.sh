@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Installs what the build needs, where it is missing (Debian packages).
+# Installs what the build needs, where it is missing (Debian and Ubuntu
+# packages, through apt-get): cmake, ninja, g++ and GoogleTest.
 set -euo pipefail
 need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
+command -v timeout >/dev/null || need+=(coreutils)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq "${need[@]}"
+[ ${#need[@]} -eq 0 ] && exit 0
+if ! command -v apt-get >/dev/null; then
+  echo "setup.sh: please install ${need[*]} (no apt-get here)" >&2
+  exit 1
 fi
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup.sh: please install ${need[*]} as root (apt-get install ${need[*]})" >&2
+    exit 1
+  fi
+  SUDO=sudo
+fi
+echo "setup.sh: installing ${need[*]}"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null

@@ -132,6 +132,9 @@ void HPHP(job::Run& run) {
   }
   s.controlHeadingPrinted = false;
   LES2(run);
+  // A deck without its third title card or its card 1 is not computed: its
+  // messages are printed, and the storage holds nothing of this job.
+  if (!s.deckUsable) return;
   NSEG(run);
 
   const int n = s.n;

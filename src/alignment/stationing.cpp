@@ -32,10 +32,13 @@ void tangentPoint(job::Run& run, int e) {
 // An element of the walk: one fixed by its own given points gets its
 // directions from the chord or curve directions in columns 19 / 20 and its
 // tangent intersection point; an element without a computed length takes the
-// length of its geometry (column 22).
+// length of its geometry (column 22).  Fixed by its own points: a member of a
+// run of such elements (method code above 10), or a single one (constraint
+// data at both ends, its geometry derived from them) that no method touched.
 void complete(job::Run& run, int c) {
   Storage& s = run.alignment;
-  if (s.M(c) > 10 && s.R(c, col::kTangentX) == 0.0) {
+  const bool single = s.flag(c) == 1 && s.R(c, col::kCompLength) == 0.0 && s.R(c, col::kLengthCopy) != 0.0;
+  if ((s.M(c) > 10 || single) && s.R(c, col::kTangentX) == 0.0) {
     s.R(c, col::kDirStart) = s.R(c, col::kOffDirStart);
     s.R(c, col::kDirEnd) = s.R(c, col::kOffDirEnd);
     tangentPoint(run, c);
@@ -162,11 +165,12 @@ void STAT(job::Run& run, double y0, double x0) {
       if (q + 1 <= n) station(q + 1) = s.prNr;
     }
     if (p <= n) {
-      // Walk on, passing over one excluded element at a time.
+      // Walk on, passing over excluded elements (a run cut by direct
+      // placement leaves several in a row).
       for (;;) {
         run.tick();
         int c = p + 1;
-        if (c <= n && s.M(c) == kExcluded) ++c;
+        while (c <= n && s.M(c) == kExcluded) ++c;
         if (c > n) break;
         completeOnce(c);
         station(c) = s.R(p, col::kCompLength) * s.retning + station(p);

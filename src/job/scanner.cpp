@@ -121,6 +121,8 @@ void LESR(listing::Listing& out, double& result, const Card& card, int& column, 
 
 void LESORD(common::Word& word, const Card& card, int& column) {
   if (column > kCardColumns) return;
+  // Columns before the card are blanks, and leading blanks are skipped.
+  if (column < 1) column = 1;
   while (column <= kCardColumns && card.at(column) == ' ') ++column;
   word = common::makeWord("");
   if (column > kCardColumns) return;

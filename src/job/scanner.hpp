@@ -4,7 +4,8 @@
 // advances it past the field it read and leaves it on the blank that ended the
 // field, after the field's last character, or beyond 80 when the card is used
 // up.  Called with a column beyond 80, a scanner returns the default (numbers)
-// or leaves its result unchanged (words, text).
+// or leaves its result unchanged (words, text).  Columns before 1 read as
+// blanks.
 //
 // Number fields: digits, "-" anywhere (negative), "+" (no effect), and "." in
 // real fields.  Other characters are reported with an error block in the

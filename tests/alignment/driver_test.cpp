@@ -316,3 +316,24 @@ TEST(HPHP, NoElementsNoResultListing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Regression: a deck cut short by the next job's program card, or without
+// its card 1 or its third title card, went on to be solved.
+TEST(HPHP, DeckThatCannotBeComputedEndsAfterItsMessages) {
+  const char* const unusable[] = {
+      "91 A\n92 B\n93 C\n1 0 1 100\n2 1 0 0 0 0\n2 1000 1100 2000 2000 0 0 0 0 3 3\n90 2101\n",
+      "91 A\n92 B\n93 C\n2 2 0 0 0 0\n2 1000 1100 2000 2000 0 0 0 0 3 3\n99\n",  // no card 1
+      "91 A\n92 B\n94 C\n1 0 1 100\n99\n",                                        // no third title card
+  };
+  for (const char* deck : unusable) {
+    liro::testing::TestRun t(deck);
+    liro::alignment::HPHP(t.run);
+    const std::string out = t.listingUtf8();
+    EXPECT_EQ(out.find("H O V E D P U N K T E R"), std::string::npos) << deck << "\n" << out;
+    EXPECT_EQ(out.find("AVBRUTT"), std::string::npos) << deck << "\n" << out;
+  }
+}
+
+}  // namespace

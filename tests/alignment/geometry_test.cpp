@@ -376,6 +376,27 @@ TEST(FIXP, LargeOffsetKeepsItsSide) {
   FIXP(t.run, 4, 0);
   EXPECT_DOUBLE_EQ(s.R(4, 19), -120.0);  // left of direction 0
   EXPECT_EQ(s.cur, 2);
+  EXPECT_NE(t.listingUtf8().find("\n ELEMENT    4. USANNSYNLIG SIDEMÅL  120.00\n"), std::string::npos)
+      << t.listingUtf8();
+}
+
+// With k = 0 a point outside the element is reported; k = 1 takes it as it is.
+TEST(FIXP, LengthCheck) {
+  const struct {
+    double at;
+    int k;
+    bool reported;
+  } cases[] = {{50.0, 0, false}, {120.0, 0, true}, {-5.0, 0, true}, {120.0, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at) + " k " + std::to_string(c.k));
+    TestRun t;
+    Storage& s = t.run.alignment;
+    s.R(3, 1) = 3.0, s.R(3, 22) = 100.0, s.R(3, 7) = c.at, s.R(3, 19) = 0.0;
+    FIXP(t.run, 3, c.k);
+    const bool found = t.listingUtf8().find(" EL    3. LENGDE ANGITT") != std::string::npos;
+    EXPECT_EQ(found, c.reported) << t.listingUtf8();
+    EXPECT_DOUBLE_EQ(s.R(3, 24), c.at);  // placed all the same
+  }
 }
 
 }  // namespace
@@ -402,6 +423,24 @@ TEST(EFO, TraceLines) {
   std::string got = t.listingUtf8();
   got.erase(std::remove(got.begin(), got.end(), '\r'), got.end());
   EXPECT_EQ(got, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// FIXP on a clothoid with tracing: its own line, KWE's (radius F15.5, the
+// row and the current element), then the row.
+TEST(FIXP, TraceLines) {
+  TestRun t;
+  Storage& s = t.run.alignment;
+  s.printSwitch = -0.5;
+  s.cur = 6;
+  s.R(2, 2) = kInfiniteRadius, s.R(2, 3) = 250.0, s.R(2, 4) = 100.0, s.R(2, 22) = 40.0, s.R(2, 7) = 20.0;
+  FIXP(t.run, 2, 1);
+  const std::string got = t.listingUtf8();
+  EXPECT_EQ(got.rfind("\n ***FIXP       2       1\n\n ***KWE      500.00000       2       6\n", 0), 0u) << got;
+  EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 2 + 2 + 3);
 }
 
 }  // namespace

@@ -178,6 +178,40 @@ TEST(STAT, FirstElementFixedByItsPointsIsCompletedLikeTheOthers) {
   EXPECT_DOUBLE_EQ(s.R(2, col::kStationEnd), 301.0);
 }
 
+// A single element fixed by its two given points has method code 1 or 2,
+// not above 10: it is completed all the same, unless it is no such element
+// (a given centre: no geometry yet) or a method placed it.
+TEST(STAT, SingleElementFixedByItsPointsIsCompleted) {
+  struct Case {
+    const char* name;
+    int flag;
+    double compLength, lengthCopy;
+    bool completed;
+  };
+  const Case cases[] = {
+      {"two given points", 1, 0.0, 80.0, true},
+      {"given centre, nothing derived", 1, 0.0, 0.0, false},
+      {"placed by a method", 1, 75.0, 80.0, false},
+      {"one constraint point", 0, 0.0, 80.0, false},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    s.n = 1;
+    s.R(1, col::kElNr) = 1;
+    s.M(1) = 1;
+    s.flag(1) = c.flag;
+    s.R(1, col::kCompLength) = c.compLength;
+    s.R(1, col::kLengthCopy) = c.lengthCopy;
+    s.R(1, col::kOffDirStart) = 0.5;
+    s.R(1, col::kOffDirEnd) = 0.5;
+    s.R(1, col::kDirStart) = 0.25;
+    s.R(1, col::kDirEnd) = 0.25;
+    STAT(t.run, 0.0, 0.0);
+    EXPECT_NEAR(s.R(1, col::kDirStart), (c.completed ? 0.5 : 0.25) * 63.6619772, 1e-9) << c.name;
+  }
+}
+
 TEST(STAT, CoordinatesGoBackToTheGlobalSystem) {
   TestRun t;
   Storage& s = t.run.alignment;

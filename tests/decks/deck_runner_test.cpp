@@ -6,6 +6,11 @@
 //   <name>.t10      the table-10 file (absent: the file must be empty)
 //   <name>.console  standard output and standard error (compared only if present)
 //   <name>.status   the exit status (absent: 0)
+//   <name>.args     other arguments, in place of "<name>.deck <name>.lst
+//                   <name>.t10": words, where DECK, LISTING and TABLE10 stand
+//                   for those three files.  Without TABLE10 the run writes
+//                   TITAB.LRO (the table-10 file not named), compared in its
+//                   place.  Example:  --encoding utf8 DECK LISTING
 // A new case is new files only; scripts/bless-deck.sh writes them from the
 // current program, to be checked by hand.
 #include <gtest/gtest.h>
@@ -99,9 +104,25 @@ TEST_P(Deck, MatchesExpectedFiles) {
   const std::string stem = c.deck.stem().string();
   fs::copy_file(c.deck, dir.path / (stem + ".deck"));
 
+  std::string argsText = "DECK LISTING TABLE10";
+  readFile(expectedPath(".args"), argsText);
+  std::string arguments, table10Name = "TITAB.LRO";
+  {
+    std::istringstream words(argsText);
+    std::string w;
+    while (words >> w) {
+      if (w == "DECK") {
+        w = stem + ".deck";
+      } else if (w == "LISTING") {
+        w = stem + ".lst";
+      } else if (w == "TABLE10") {
+        w = table10Name = stem + ".t10";
+      }
+      arguments += " " + shellQuote(w);
+    }
+  }
   const std::string command = "cd " + shellQuote(dir.path.string()) + " && timeout 300 " + shellQuote(LIRO_BINARY) +
-                              " --date 2026-12-22 " + shellQuote(stem + ".deck") + " " + shellQuote(stem + ".lst") +
-                              " " + shellQuote(stem + ".t10") + " </dev/null >console.txt 2>&1";
+                              " --date 2026-12-22" + arguments + " </dev/null >console.txt 2>&1";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(raw != -1 && WIFEXITED(raw)) << "could not run " << command;
   const int status = WEXITSTATUS(raw);
@@ -109,13 +130,16 @@ TEST_P(Deck, MatchesExpectedFiles) {
 
   std::string gotListing, gotTable10, gotConsole;
   readFile(dir.path / (stem + ".lst"), gotListing);
-  readFile(dir.path / (stem + ".t10"), gotTable10);
+  readFile(dir.path / table10Name, gotTable10);
   readFile(dir.path / "console.txt", gotConsole);
 
   int wantStatus = 0;
   std::string statusText;
   if (readFile(expectedPath(".status"), statusText)) wantStatus = std::atoi(statusText.c_str());
-  EXPECT_EQ(status, wantStatus) << "exit status; console:\n" << gotConsole;
+  EXPECT_EQ(status, wantStatus) << "exit status"
+                                << (status > 128 ? " (killed by signal " + std::to_string(status - 128) + ")" : "")
+                                << "; console:\n"
+                                << gotConsole;
 
   EXPECT_TRUE(gotListing == wantListing) << liro::testing::listingDiff("listing", wantListing, gotListing);
 

@@ -180,6 +180,7 @@ TEST(Lesord, Words) {
       {"word ending in column 80", cardAt("WXYZ", 77), 1, "WXYZ  ", 81},
       {"word cut by column 80", cardAt("ABCDEFGH", 78), 1, "ABC   ", 81},
       {"only blanks left", cardAt("A"), 2, "      ", 81},
+      {"column far before the card", cardAt("AB"), INT32_MIN, "AB    ", 3},
   };
   for (const auto& c : cases) {
     liro::common::Word w = liro::common::makeWord("OLD");

@@ -1,11 +1,651 @@
-// PLACEHOLDER until the clothoid-parameter method and direct placement are built.
+// The clothoid-parameter method and direct placement.
 #include "alignment/solvers/clothoid_parameter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "alignment/elements.hpp"
+#include "alignment/geometry.hpp"
+#include "alignment/messages.hpp"
+#include "alignment/solvers/common.hpp"
+#include "alignment/solvers/gap_method.hpp"
+#include "listing/listing.hpp"
 
 namespace liro::alignment::solvers {
 
-void MET3(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
-void GEGE(job::Run& run, int) { run.alignment.status = kNoSolution; }
-void GKK(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
-void MET4(job::Run& run, int, int, int) { run.alignment.status = kNoSolution; }
+namespace {
+
+using listing::Line;
+
+constexpr double kToGrads = 63.662;          // radians to grads in message 13
+constexpr double kConverged = 0.0005000000237;  // GKK: distance to the target circle
+constexpr int kMaxTrials = 40;                // GKK
+constexpr double kNoTurn = 1e-9;              // GEGE: a turn (or a crossing angle) below this is none
+constexpr double kPointExtent = 0.00001;      // MET4: length of the element set down as a point
+// A given length that ends within a millimetre of an element's end ends
+// there: the lengths of table-10 elements come from coordinates of 1 mm.
+constexpr double kOnBoundary = 0.001;
+
+void trace3(job::Run& run, const char* name, int a, int b, int c) {
+  if (!run.alignment.tracing()) return;
+  run.listing.empty();
+  run.listing.put(Line().t(name).i(a, 8).i(b, 8).i(c, 8));
+}
+
+
+// sign(x) * sqrt(|x|)
+double ssqrt(double x) { return x < 0.0 ? -std::sqrt(-x) : std::sqrt(x); }
+
+// Offset slope of an element's reference line: atan2(S-SLUTT - S-BEG.,
+// length); 0 for equal offsets or without a real length.
+double offsetSlope(const Storage& s, int e) {
+  const double ds = s.R(e, col::kSEnd) - s.R(e, col::kSBeg);
+  const double len = s.R(e, col::kLengthCopy);
+  if (ds == 0.0 || len == 0.0 || len == kCentreOnlyLength) return 0.0;
+  return std::atan2(ds, len);
+}
+
+// Direction from a circle's centre to a point.
+double bearingFromCentre(const Storage& s, int e, double y, double x) {
+  return std::atan2(y - s.R(e, col::kCentreY), x - s.R(e, col::kCentreX));
+}
+
+// Chains rows a..b in direction d without handing the chain's end on to the
+// fixed element beyond it, whose own point and direction the method still
+// needs.
+void chainInside(job::Run& run, int a, int b, int d) {
+  auto& s = run.alignment;
+  const int beyond = b + d;
+  const int y = d > 0 ? col::kYStart : col::kYEnd;
+  const int dir = d > 0 ? col::kDirStart : col::kDirEnd;
+  const double keepY = s.R(beyond, y), keepX = s.R(beyond, y + 1), keepDir = s.R(beyond, dir);
+  EFO(run, a, b, d);
+  s.R(beyond, y) = keepY;
+  s.R(beyond, y + 1) = keepX;
+  s.R(beyond, dir) = keepDir;
+}
+
+// GKK runs its chain backwards when the element before the gap is a circle
+// and the one after it a line: the line is then the reference.
+bool gkkRunsBackward(const Storage& s, int e1, int e2) { return isCircle(s, e1) && isLine(s, e2); }
+
+// Arc on circle e from the point (y0, x0) forward to (y1, x1).
+double arcBetween(const Storage& s, int e, double y0, double x0, double y1, double x1) {
+  const double r = s.R(e, col::kRBeg);
+  const double w = VINKNORM((bearingFromCentre(s, e, y1, x1) - bearingFromCentre(s, e, y0, x0)) * sgn(r));
+  return std::fabs(r) * w;
+}
+
+// Fixes the element after the gap (e) at `len` measured back from its end
+// point, or, when it has no start point, from its end point moved into the
+// start columns.  Returns the value UEB checks.
+double placeAfterGap(Storage& s, int e, double len) {
+  s.R(e, col::kLEnd) = len;
+  double check = len;
+  if (!pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart))) {
+    s.R(e, col::kYStart) = s.R(e, col::kYEnd);
+    s.R(e, col::kXStart) = s.R(e, col::kXEnd);
+    setSolverLength(s.R(e, col::kLBeg), -len);
+    s.R(e, col::kYEnd) = 0.0;
+    s.R(e, col::kXEnd) = 0.0;
+    s.R(e, col::kLEnd) = 0.0;
+    check = 0.0;
+  }
+  s.R(e, col::kDirEnd) = s.R(e, col::kOffDirEnd);
+  return check;
+}
+
+// Fixes the element before the gap (e1) at `len` from its start point.
+// Returns the value UEB checks.
+double placeBeforeGap(Storage& s, int e, double len) {
+  setSolverLength(s.R(e, col::kLBeg), len);
+  s.R(e, col::kDirStart) = s.R(e, col::kOffDirStart);
+  return pointPresent(s.R(e, col::kYEnd), s.R(e, col::kXEnd)) ? len : 0.0;
+}
+
+// The other fixed element, fixed from the chain's end: a line by the length
+// along it, a circle by the arc.  False when it cannot be (a clothoid) or UEB
+// refuses it.
+bool fixOtherSide(job::Run& run, int e, bool afterGap, const ChainEnds& chain) {
+  auto& s = run.alignment;
+  if (isClothoid(s, e)) {
+    s.status = kNoSolution;
+    return false;
+  }
+  double check = 0.0;
+  if (afterGap) {
+    const double yq = s.R(chain.last, col::kYEnd), xq = s.R(chain.last, col::kXEnd);
+    const bool hasEnd = pointPresent(s.R(e, col::kYEnd), s.R(e, col::kXEnd));
+    const double y0 = hasEnd ? s.R(e, col::kYEnd) : s.R(e, col::kYStart);
+    const double x0 = hasEnd ? s.R(e, col::kXEnd) : s.R(e, col::kXStart);
+    double len = 0.0;
+    if (isLine(s, e)) {
+      const double t = s.R(e, col::kOffDirEnd);
+      len = (y0 - yq) * std::sin(t) + (x0 - xq) * std::cos(t);
+    } else {
+      len = arcBetween(s, e, yq, xq, y0, x0);
+    }
+    if (hasEnd) {
+      check = placeAfterGap(s, e, len);
+    } else {
+      // Only a start point: the length from it to the chain's end.
+      setSolverLength(s.R(e, col::kLBeg), -len);
+      s.R(e, col::kLEnd) = 0.0;
+      s.R(e, col::kDirEnd) = s.R(e, col::kOffDirEnd);
+      check = 0.0;
+    }
+    s.R(96, 22) = check;
+    s.R(96, 23) = 0.0;
+    UEB(run, e, 102);
+  } else {
+    const double yq = s.R(chain.first, col::kYStart), xq = s.R(chain.first, col::kXStart);
+    const double y0 = s.R(e, col::kYStart), x0 = s.R(e, col::kXStart);
+    double len = 0.0;
+    if (isLine(s, e)) {
+      const double t = s.R(e, col::kOffDirStart);
+      len = (yq - y0) * std::sin(t) + (xq - x0) * std::cos(t);
+    } else {
+      len = arcBetween(s, e, y0, x0, yq, xq);
+    }
+    check = placeBeforeGap(s, e, len);
+    s.R(96, 22) = check;
+    s.R(96, 23) = 0.0;
+    UEB(run, e, 100);
+  }
+  if (s.status == kNoSolution) return false;
+  FIXP(run, e, 1);
+  LAG(run, e, afterGap ? chain.last : chain.first);
+  return true;
+}
+
+// Fixes the combination (e1, e2) once the solver has found the shift on one
+// side: that side first, the chain from it, then the other side from the
+// chain's end.  False (status kNoSolution) when a check refuses it.
+bool fixCombination(job::Run& run, int e1, int e2, bool firstSide, const ChainEnds& chain) {
+  auto& s = run.alignment;
+  if (firstSide) {
+    const double check = placeBeforeGap(s, e1, s.R(96, 22));
+    s.R(96, 22) = check;
+    s.R(96, 23) = 0.0;
+    UEB(run, e1, e2);
+    if (s.status == kNoSolution) return false;
+    FIXP(run, e1, 1);
+    LAG(run, e1, chain.first);
+    chainInside(run, chain.first, chain.last, 1);
+    return fixOtherSide(run, e2, true, chain);
+  }
+  const double check = placeAfterGap(s, e2, s.R(96, 23));
+  s.R(96, 22) = 0.0;
+  s.R(96, 23) = check;
+  UEB(run, e1, e2);
+  if (s.status == kNoSolution) return false;
+  FIXP(run, e2, 1);
+  LAG(run, e2, chain.last);
+  chainInside(run, chain.last, chain.first, -1);
+  return fixOtherSide(run, e1, false, chain);
+}
+
+void noClothoid(job::Run& run, int k, double value) {
+  FEILEL(run, 13, run.alignment.R(k, col::kElNr), value);
+  run.alignment.status = kNoSolution;
+}
+
+}  // namespace
+
+// --- Pieces ---------------------------------------------------------------
+
+TurnTerms clothoidTurnTerms(double rStart, double rEnd) {
+  TurnTerms t;
+  t.s = sgn(isStraightRadius(rStart) ? rEnd : rStart);
+  if (isStraightRadius(rStart)) {
+    t.r1 = rEnd;
+    t.r2 = 1.0;
+    t.d = isStraightRadius(rEnd) ? 0.0 : 1.0;
+  } else if (isStraightRadius(rEnd)) {
+    t.r1 = rStart;
+    t.r2 = 1.0;
+    t.d = 1.0;
+  } else {
+    t.r1 = rStart;
+    t.r2 = rEnd;
+    t.d = std::fabs(rStart * rStart - rEnd * rEnd);
+  }
+  return t;
+}
+
+bool parametersForTurn(double delta, const TurnTerms& first, const TurnTerms& second, bool pair, double rho,
+                       double& a1, double& a2) {
+  a1 = 0.0;
+  a2 = 0.0;
+  if (!std::isfinite(delta) || std::fabs(delta) < kNoTurn) return false;
+  if (!pair) {
+    if (first.s * delta < 0.0 || first.d == 0.0) return false;
+    a1 = std::fabs(std::sqrt(2.0 * delta / (first.d * first.s)) * first.r1 * first.r2);
+    return std::isfinite(a1) && a1 > 0.0;
+  }
+  const double sum = second.r1 * second.r1 * second.r2 * second.r2 * rho * rho * first.d * first.s +
+                     first.r1 * first.r1 * first.r2 * first.r2 * second.d * second.s;
+  if (!(sum * delta > 0.0)) return false;
+  a2 = std::fabs(std::sqrt(2.0 * delta / sum) * first.r1 * second.r1 * first.r2 * second.r2);
+  a1 = a2 * rho;
+  return std::isfinite(a1) && std::isfinite(a2) && a2 > 0.0;
+}
+
+double parameterForTurn(double rStart, double rEnd, double tau) {
+  const double t = std::fabs(tau);
+  if (isStraightRadius(rStart) || isStraightRadius(rEnd)) {
+    const double r = isStraightRadius(rStart) ? rEnd : rStart;
+    return std::fabs(isStraightRadius(r) ? 0.0 : r * std::sqrt(2.0 * t));
+  }
+  const double d = std::fabs(rStart * rStart - rEnd * rEnd);
+  if (d == 0.0) return 0.0;
+  return std::fabs(std::sqrt(2.0 * t / d) * rStart * rEnd);
+}
+
+double firstTrialParameter(double rStartK, double rEndK, double rho, double rStartNext, double rEndNext) {
+  double a = rStartK;
+  if (rStartK == 0.0 || (std::fabs(rStartK) > std::fabs(rEndK) && rEndK != 0.0)) a = rEndK;
+  if (rho != 0.0) {
+    for (double r : {rStartNext, rEndNext}) {
+      if (r != 0.0 && std::fabs(r) < std::fabs(a)) a = r * rho;
+    }
+  }
+  return a;
+}
+
+int runEnd(const job::Run& run, int first) {
+  const auto& s = run.alignment;
+  int c = first;
+  while (c < s.n && c < kMaxElements && s.M(c + 1) >= 11) ++c;
+  return c;
+}
+
+RunCut cutRun(job::Run& run, int first, int last, int d, double length) {
+  const auto& s = run.alignment;
+  RunCut cut;
+  double rem = length;
+  int j = d >= 0 ? first : last;
+  const int stop = d >= 0 ? last : first;
+  const int step = d >= 0 ? 1 : -1;
+  for (;;) {
+    run.tick();
+    const double len = s.R(j, col::kLengthCopy);
+    if (rem < len - kOnBoundary) break;
+    if (rem <= len + kOnBoundary) {
+      cut.atBoundary = true;
+      rem = len;
+      break;
+    }
+    if (j == stop) {
+      cut.beyond = true;
+      break;
+    }
+    rem -= len;
+    j += step;
+  }
+  cut.element = j;
+  cut.length = rem;
+  return cut;
+}
+
+// --- GEGE -------------------------------------------------------------------
+
+void GEGE(job::Run& run, int k, const ChainEnds& chain) {
+  auto& s = run.alignment;
+  if (s.tracing()) {
+    run.listing.empty();
+    run.listing.put(Line().t(" ***GEGE").i(k, 8));
+  }
+  const double rho = s.R(k, col::kParam);
+  const bool pair = rho != 0.0;
+  if (pair) {
+    // The chain is first run without the clothoids' turn.
+    s.R(k, col::kParam) = 0.0;
+    s.R(k + 1, col::kParam) = 0.0;
+    s.R(k, col::kLBeg) = 0.0;
+  }
+  s.R(chain.first, col::kYStart) = s.R(95, 22);
+  s.R(chain.first, col::kXStart) = s.R(95, 23);
+  s.R(chain.first, col::kDirStart) = s.R(95, 24);
+  chainInside(run, chain.first, chain.last, 1);
+  const double delta = VINKNORM(s.R(96, 24) - s.R(chain.last, col::kDirEnd));
+
+  const TurnTerms t1 = clothoidTurnTerms(s.R(k, col::kRBeg), s.R(k, col::kREnd));
+  const TurnTerms t2 = pair ? clothoidTurnTerms(s.R(k + 1, col::kRBeg), s.R(k + 1, col::kREnd)) : TurnTerms{};
+  double a1 = 0.0, a2 = 0.0;
+  const bool crossing = std::fabs(std::sin(s.R(96, 24) - s.R(95, 24))) >= kNoTurn;
+  if (!crossing || !parametersForTurn(delta, t1, t2, pair, rho, a1, a2)) {
+    FEILEL(run, 13, s.R(k, col::kElNr), delta * kToGrads);
+    s.status = kNoSolution;
+    return;
+  }
+  s.R(k, col::kParam) = a1;
+  if (pair) s.R(k + 1, col::kParam) = a2;
+
+  chainInside(run, chain.first, chain.last, 1);
+  // Where the chain, moved along the first line, meets the second line.
+  const double t = s.R(95, 24);
+  const double yq = s.R(chain.last, col::kYEnd), xq = s.R(chain.last, col::kXEnd);
+  double yi = yq, xi = xq;
+  LINSKJ(run, yi, xi, std::sin(t), std::cos(t), s.R(96, 22), s.R(96, 23), std::sin(s.R(96, 24)),
+         std::cos(s.R(96, 24)));
+  s.R(96, 22) = (yi - yq) * std::sin(t) + (xi - xq) * std::cos(t);
+  s.R(96, 23) = 0.0;
+}
+
+// --- GKK --------------------------------------------------------------------
+
+void GKK(job::Run& run, int e1in, int e2in, int k, const ChainEnds& chain) {
+  auto& s = run.alignment;
+  trace3(run, " *** GKK", e1in, e2in, k);
+
+  const bool backward = gkkRunsBackward(s, e1in, e2in);
+  const int e1 = backward ? e2in : e1in;  // the reference element
+  const int e2 = backward ? e1in : e2in;  // the circle the chain must end on
+  const int head = backward ? chain.last : chain.first;
+  const int c = backward ? 9 : 5;
+
+  double yr = 0.0, xr = 0.0, tr = 0.0, psi = 0.0, aT = 0.0, dT = 0.0;
+  const bool lineRef = isLine(s, e1);
+  if (lineRef) {
+    const double t = s.R(e1, backward ? col::kOffDirEnd : col::kOffDirStart);
+    const double off = s.R(e1, backward ? col::kSEnd : col::kSBeg);
+    yr = s.R(e1, c) + off * std::cos(t);
+    xr = s.R(e1, c + 1) - off * std::sin(t);
+    psi = offsetSlope(s, e1);
+    tr = t + psi;
+    const double dy = s.R(e2, col::kCentreY) - yr, dx = s.R(e2, col::kCentreX) - xr;
+    aT = dy * std::sin(tr) + dx * std::cos(tr);
+    dT = dy * std::cos(tr) - dx * std::sin(tr);
+  } else {
+    tr = s.R(e1, col::kOffDirStart);
+    yr = s.R(e1, col::kYStart) + s.R(e1, col::kSBeg) * std::cos(tr);
+    xr = s.R(e1, col::kXStart) - s.R(e1, col::kSBeg) * std::sin(tr);
+    dT = std::hypot(s.R(e2, col::kCentreY) - s.R(e1, col::kCentreY), s.R(e2, col::kCentreX) - s.R(e1, col::kCentreX));
+  }
+
+  const double rho = s.R(k, col::kParam);
+  if (rho != 0.0) {
+    s.R(k, col::kParam) = 0.0;
+    s.R(k + 1, col::kParam) = 0.0;
+  }
+  s.R(head, c) = yr;
+  s.R(head, c + 1) = xr;
+  s.R(head, backward ? col::kDirEnd : col::kDirStart) = tr;
+
+  const double m = s.R(e2, col::kRBeg) - s.R(e2, col::kSBeg);
+  double a = 0.0, tau = 0.0, dPrev = 0.0, tauPrev = 0.0, yc = 0.0, xc = 0.0;
+  int checkTrial = 2;
+  bool converged = false;
+  for (int n = 1; n <= kMaxTrials; ++n) {
+    run.tick();
+    if (backward) {
+      chainInside(run, chain.last, chain.first, -1);
+    } else {
+      chainInside(run, chain.first, chain.last, 1);
+    }
+    const double ye = backward ? s.R(chain.first, col::kYStart) : s.R(chain.last, col::kYEnd);
+    const double xe = backward ? s.R(chain.first, col::kXStart) : s.R(chain.last, col::kXEnd);
+    const double dir = backward ? s.R(chain.first, col::kDirStart) : s.R(chain.last, col::kDirEnd);
+    yc = ye + m * std::cos(dir);
+    xc = xe - m * std::sin(dir);
+    double d = lineRef ? (yc - yr) * std::cos(tr) - (xc - xr) * std::sin(tr)
+                       : std::hypot(yc - s.R(e1, col::kCentreY), xc - s.R(e1, col::kCentreX));
+    if (n == 1) {
+      a = firstTrialParameter(s.R(k, col::kRBeg), s.R(k, col::kREnd), rho, s.R(k + 1, col::kRBeg),
+                              s.R(k + 1, col::kREnd));
+      tau = 0.0;
+    } else {
+      if (std::fabs(d - dT) < kConverged) {
+        converged = true;
+        break;
+      }
+      bool reduced = false;
+      if (n == checkTrial && !((d - dPrev) * (dT - dPrev) > 0.0)) {
+        if (n == 3) break;  // the reduced trial did not move towards the target either
+        a = a / 3.0;
+        tau = 0.0;
+        d = dPrev;
+        checkTrial = 3;
+        reduced = true;
+      }
+      if (!reduced) {
+        tau = s.R(k, col::kDirEnd) - s.R(k, col::kDirStart);
+        const bool basePrev = std::fabs(tauPrev) <= std::fabs(tau);
+        const double tauK = basePrev ? tauPrev : tau;
+        const double dK = basePrev ? dPrev : d;
+        const double den = ssqrt(dPrev - d);
+        if (den == 0.0) break;  // the trial did not change the distance: no progress possible
+        const double tauNew = tauK + (tauPrev - tau) * ssqrt(dT - dK) / den;
+        a = parameterForTurn(s.R(k, col::kRBeg), s.R(k, col::kREnd), tauNew);
+        if (!std::isfinite(a)) break;
+      }
+    }
+    s.R(k, col::kParam) = std::fabs(a);
+    dPrev = d;
+    tauPrev = tau;
+    if (rho != 0.0) s.R(k + 1, col::kParam) = s.R(k, col::kParam) / rho;
+  }
+  if (!converged) {
+    noClothoid(run, k, dT);
+    return;
+  }
+
+  s.R(96, 22) = 0.0;
+  s.R(96, 23) = 0.0;
+  if (lineRef) {
+    const double along = (yc - yr) * std::sin(tr) + (xc - xr) * std::cos(tr);
+    const double shift = (aT - along) * std::cos(std::fabs(psi));
+    if (backward) {
+      s.R(96, 23) = -shift;
+    } else {
+      s.R(96, 22) = shift;
+    }
+  } else {
+    const double w = VINKNORM((std::atan2(s.R(e2, col::kCentreY) - s.R(e1, col::kCentreY),
+                                          s.R(e2, col::kCentreX) - s.R(e1, col::kCentreX)) -
+                               std::atan2(yc - s.R(e1, col::kCentreY), xc - s.R(e1, col::kCentreX))) *
+                              sgn(s.R(e1, col::kRBeg)));
+    s.R(96, 22) = std::fabs(s.R(e1, col::kRBeg)) * w;
+  }
+}
+
+// --- MET3 -------------------------------------------------------------------
+
+void MET3(job::Run& run, int f, int g, int k) {
+  auto& s = run.alignment;
+  trace3(run, " ***MET3", f, g, k);
+  s.status = 0;
+  s.savedBefore = 0;
+  s.savedAfter = 0;
+
+  int a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+  EIN(run, f, 1, a1, b1);
+  EIN(run, g, -1, a2, b2);
+  const ChainEnds ends{s.M(f) > 10 ? f + 2 : f + 1, g - 1};
+
+  // A pair whose ratio sits on the clothoid before K.
+  if (k - 1 >= ends.first && isClothoid(s, k - 1)) {
+    const double q = std::fabs(s.R(k, col::kParam)) >= 0.000001 ? 1.0 / s.R(k, col::kParam) : 0.0;
+    if (q - s.R(k - 1, col::kParam) > -0.5) --k;
+  }
+  const bool pair = s.R(k, col::kParam) != 0.0;
+  if (k < ends.first || k > ends.last || !isClothoid(s, k) ||
+      (pair && (k + 1 > ends.last || !isClothoid(s, k + 1)))) {
+    noClothoid(run, k, 0.0);
+    return;
+  }
+
+  // Every combination starts from the table as it is now.
+  RowSnapshot before;
+  for (int r = 1; r <= std::min(s.n, kMaxElements); ++r) before.save(s, r);
+  for (int r = 94; r <= 99; ++r) before.save(s, r);
+  const int savedBefore = s.savedBefore, savedAfter = s.savedAfter;
+  const auto restore = [&] {
+    before.restore(s);
+    s.savedBefore = savedBefore;
+    s.savedAfter = savedAfter;
+  };
+
+  struct Combination {
+    int e1, e2, product;
+  };
+  const Combination combinations[4] = {
+      {f + 1, g, a2 * b1}, {f, g, a2 * a1}, {f + 1, g + 1, b2 * b1}, {f, g + 1, b2 * a1}};
+  for (const auto& comb : combinations) {
+    restore();
+    s.status = 0;
+    const ChainEnds chain = ends;
+    int select = comb.product + 1;
+    if (select > 8) select = 6;
+    bool firstSide = true;
+    switch (select) {
+      case 2: {
+        // Two lines: their offset lines, each through its given point.
+        const int e1 = comb.e1, e2 = comb.e2;
+        const double t1 = s.R(e1, col::kOffDirStart), s1 = s.R(e1, col::kSBeg);
+        const double psi1 = offsetSlope(s, e1);
+        s.R(95, 22) = s.R(e1, col::kYStart) + s1 * std::cos(t1);
+        s.R(95, 23) = s.R(e1, col::kXStart) - s1 * std::sin(t1);
+        s.R(95, 24) = t1 + psi1;
+        const double t2 = s.R(e2, col::kOffDirEnd), s2 = s.R(e2, col::kSEnd);
+        s.R(96, 22) = s.R(e2, col::kYEnd) + s2 * std::cos(t2);
+        s.R(96, 23) = s.R(e2, col::kXEnd) - s2 * std::sin(t2);
+        s.R(96, 24) = t2 + offsetSlope(s, e2);
+        GEGE(run, k, chain);
+        s.R(96, 22) = std::cos(std::fabs(psi1)) * s.R(96, 22);
+        break;
+      }
+      case 3:
+      case 5:
+        GKK(run, comb.e1, comb.e2, k, chain);
+        firstSide = !gkkRunsBackward(s, comb.e1, comb.e2);
+        break;
+      case 4:
+      case 6:
+      case 7:
+        run.listing.empty();
+        run.listing.put(" LØSNING IKKE MULIG");
+        continue;
+      default:
+        continue;
+    }
+    if (s.status == kNoSolution) continue;
+    if (fixCombination(run, comb.e1, comb.e2, firstSide, chain)) {
+      s.status = 0;
+      return;
+    }
+  }
+  restore();
+  FEILEL(run, 8, s.R(f, col::kElNr), s.R(g, col::kElNr));
+  s.status = kNoSolution;
+}
+
+// --- MET4 -------------------------------------------------------------------
+
+void MET4(job::Run& run, int a1, int a2, int d) {
+  auto& s = run.alignment;
+  trace3(run, " ***MET4", a1, a2, d);
+  s.status = 0;
+  // No lengths are saved for write-back here: none of an earlier method's.
+  s.savedBefore = 0;
+  s.savedAfter = 0;
+  d = d >= 0 ? 1 : -1;
+  int f = d > 0 ? a1 : a2;
+  const int k = d > 0 ? a2 : a1;
+  if (d < 0) s.M(a1) = 1;
+  int first = 0;  // the chain's first element is first + d
+
+  if (s.M(f) <= 10) {
+    if (lengthGiven(s, f)) {
+      if (isMarker011(s.R(f, col::kLEnd))) {
+        if (d > 0) {
+          s.R(f, col::kLEnd) = 0.0;
+        } else {
+          s.R(f, col::kLEnd) = s.R(f, col::kLBeg);
+          s.R(f, col::kLBeg) = 0.0;
+        }
+      }
+      if (d > 0) {
+        s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
+      } else {
+        s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
+      }
+      FIXP(run, f, 0);
+    } else {
+      double len = s.R(f, col::kLengthCopy);
+      if (!isClothoid(s, f)) {
+        len = s.R(f, col::kParam);
+        s.R(f, col::kParam) = 0.0;
+      }
+      if (d > 0) {
+        s.R(f, col::kLBeg) = len;
+        s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
+      } else {
+        s.R(f, col::kLEnd) = len;
+        s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
+      }
+      FIXP(run, f, 1);
+    }
+  } else if (d > 0) {
+    const int c = runEnd(run, f);
+    if (!isMarker011(s.R(c, col::kLEnd))) {
+      f = c;
+      s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
+      FIXP(run, f, 0);
+    } else {
+      first = c;
+      // The length in column 7 of the run's last element runs from the run's start.
+      const RunCut cut = cutRun(run, f, c, 1, s.R(c, col::kLBeg));
+      for (int j = f; j < cut.element; ++j) s.R(j, col::kCompLength) = s.R(j, col::kLengthCopy);
+      for (int j = cut.element + 1; j <= c; ++j) {
+        s.R(j, col::kCompLength) = 1.0;
+        s.M(j) = 100;
+      }
+      f = cut.element;
+      s.R(f, col::kLBeg) = cut.length;
+      s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
+      FIXP(run, f, cut.atBoundary ? 1 : 0);
+    }
+  } else {
+    if (!isMarker011(s.R(f, col::kLEnd))) {
+      s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
+      FIXP(run, f, 0);
+    } else {
+      // The length in column 7 of the run's first element runs back from the run's end.
+      first = f;
+      const int last = runEnd(run, f);
+      const RunCut cut = cutRun(run, f, last, -1, s.R(f, col::kLBeg));
+      for (int j = last; j > cut.element; --j) s.R(j, col::kCompLength) = s.R(j, col::kLengthCopy);
+      for (int j = f; j < cut.element; ++j) {
+        s.R(j, col::kCompLength) = 1.0;
+        s.M(j) = 100;
+      }
+      f = cut.element;
+      s.R(f, col::kLEnd) = cut.length;
+      s.R(f, col::kLBeg) = 0.0;
+      s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
+      FIXP(run, f, cut.atBoundary ? 1 : 0);
+    }
+  }
+  if (first == 0) first = f;
+
+  LAG(run, f, first + d);
+  EFO(run, first + d, k - d, d);
+
+  // K is set down at the chain's end as a point with a direction.
+  s.R(k, col::kCompLength) = kPointExtent;
+  s.R(k, col::kLengthCopy) = kPointExtent;
+  const double t = s.R(k, d > 0 ? col::kDirStart : col::kDirEnd);
+  s.R(k, col::kDirStart) = t;
+  s.R(k, col::kDirEnd) = t;
+  s.R(k, col::kOffDirStart) = t;
+  s.R(k, col::kOffDirEnd) = t;
+  const int a = d > 0 ? 5 : 9, b = d > 0 ? 9 : 5;
+  s.R(k, col::kCentreY) = s.R(k, a) + s.R(k, col::kRBeg) * std::cos(t);
+  s.R(k, col::kCentreX) = s.R(k, a + 1) - s.R(k, col::kRBeg) * std::sin(t);
+  s.R(k, b) = s.R(k, a);
+  s.R(k, b + 1) = s.R(k, a + 1);
+}
 
 }  // namespace liro::alignment::solvers

@@ -120,6 +120,8 @@ TEST(UEB, AcceptanceOfTheConnectionLengths) {
       else UEB(tr.run, 1, 3);
       EXPECT_EQ(s.status == 0, c.accepted) << "side " << side;
     }
+    // Running back over a middle element is accepted, never silently.
+    if (c.w < 0.0 && c.r == 0.0) EXPECT_NE(tr.listingUtf8().find(" ELEMENT    3. OVERLAPPING"), std::string::npos);
   }
 }
 
@@ -296,7 +298,32 @@ TEST(LAG, HandsTheFixedPointToTheNeighbour) {
     EXPECT_EQ(s.R(2, 17), 0.6);
     EXPECT_NEAR(s.R(1, 12), c.offset, 1e-12);
     EXPECT_TRUE(std::isfinite(s.R(1, 12)));
+    // Offsets at both ends of the element: the station of its end is reported.
+    const bool reported = tr.listingUtf8().find(" EL    1. OG    2. IDENTISKE PROFILNR. = SLUTTPR.NR. -") != std::string::npos;
+    EXPECT_EQ(reported, c.sBeg != 0.0) << tr.listingUtf8();
   }
+}
+
+TEST(LAG, AnEndPointWithYEqualToMinusXIsAPoint) {
+  // Local coordinates (50, -50) add up to 0 but are a point: the element
+  // keeps its own start.
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  s.n = 2;
+  putFixedLine(s, 1, 10.0, 20.0, 0.5, 100.0);
+  s.R(1, 9) = 50.0;
+  s.R(1, 10) = -50.0;
+  putOpen(s, 2, 300.0);
+  s.R(1, 7) = 40.0;
+  s.R(1, 11) = 60.0;
+  s.R(1, 23) = 30.0;
+  s.R(1, 24) = 40.0;
+  s.R(1, 22) = 0.5;
+  s.savedBefore = 0;
+  LAG(tr.run, 1, 2);
+  EXPECT_EQ(s.R(1, 5), 10.0);
+  EXPECT_EQ(s.R(1, 6), 20.0);
+  EXPECT_EQ(s.R(1, 21), 40.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -467,6 +494,138 @@ TEST(MET1, GivenPointChoosesAndABackwardArcRetriesFromTheTableAsItWas) {
   }
 }
 
+TEST(MET1, ArcOfMoreThanAHalfTurnHasNoTangentIntersectionPoint) {
+  // Two lines turning by 250 grads to the right: the arc of K is longer
+  // than a half circle and its end tangents meet behind it.
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  s.n = 3;
+  const double turn = 250.0 * kPi / 200.0, r = 100.0;
+  putFixedLine(s, 1, 0.0, 0.0, 0.0, 600.0);
+  // Line 3 leaves the circle of radius 100 about (100, 500) after the turn.
+  const Pose tangentPoint = testing::alongArc({0.0, 500.0, 0.0}, r, r * turn);
+  putFixedLine(s, 3, tangentPoint.y, tangentPoint.x, tangentPoint.dir, 500.0);
+  const Pose back = testing::alongLine({s.R(3, 5), s.R(3, 6), s.R(3, 19)}, -50.0);
+  putFixedLine(s, 3, back.y, back.x, tangentPoint.dir, 550.0);
+  putOpen(s, 2, r);
+  s.R(2, 13) = 777.0;  // leftovers of the input
+  s.R(2, 14) = 888.0;
+  MET1(tr.run, 1, 3, 2);
+  ASSERT_EQ(s.status, 0) << tr.listingUtf8();
+  expectChain(s);
+  EXPECT_NEAR(s.R(2, 21), r * turn, 1e-6);
+  EXPECT_NEAR(s.R(1, 21), 500.0, 1e-6);
+  EXPECT_EQ(s.R(2, 13), 0.0);
+  EXPECT_EQ(s.R(2, 14), 0.0);
+}
+
+TEST(MET1, DirectionsSeveralTurnsOffGiveTheSameAlignment) {
+  // The same gaps with every given direction two full turns further on.
+  for (const auto& g : kGaps) {
+    SCOPED_TRACE(g.name);
+    double rows[2][4][25];
+    int m[2][4];
+    for (int pass = 0; pass < 2; ++pass) {
+      testing::TestRun tr;
+      Storage& s = tr.run.alignment;
+      fill(s, g);
+      if (pass == 1)
+        for (int e : {1, 3})
+          for (int c : {19, 20}) s.R(e, c) += 2 * kTwoPi;
+      MET1(tr.run, 1, 3, 2);
+      ASSERT_EQ(s.status, 0) << tr.listingUtf8();
+      snapshotRows(s, rows[pass], m[pass]);
+    }
+    for (int e = 1; e <= 3; ++e)
+      for (int c : {5, 6, 9, 10, 21}) EXPECT_NEAR(rows[0][e][c], rows[1][e][c], 1e-5) << "R(" << e << "," << c << ")";
+  }
+}
+
+TEST(MET1, LeftoversInTheChainStartAndExtraTurnsChangeNothing) {
+  // Line 1, an arc of 120 on radius 200 (known), K a line, circle 4: the
+  // chain's start cells hold what an earlier attempt left there.
+  // A third run has line 1's direction two full turns further on.
+  double rows[3][5][25];
+  for (int pass = 0; pass < 3; ++pass) {
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 4;
+    putFixedLine(s, 1, 0.0, 0.0, 0.0, 400.0);
+    putOpen(s, 2, 200.0);
+    s.R(2, 4) = 120.0;
+    s.M(2) = 10;
+    putOpen(s, 3, 0.0);
+    s.R(3, 9) = 1.0;
+    const Pose k = testing::alongLine(testing::alongArc({0.0, 250.0, 0.0}, 200.0, 120.0), 300.0);
+    putFixedCircle(s, 4, k.y, k.x, k.dir, -400.0, 250.0);
+    if (pass == 1) {
+      s.R(2, 5) = 123.0;
+      s.R(2, 6) = -45.0;
+      s.R(2, 17) = 0.7;
+    }
+    if (pass == 2) {
+      s.R(1, 19) += 2 * kTwoPi;
+      s.R(1, 20) += 2 * kTwoPi;
+    }
+    MET1(tr.run, 1, 4, 3);
+    ASSERT_EQ(s.status, 0) << tr.listingUtf8();
+    for (int e = 1; e <= 4; ++e)
+      for (int c = 1; c <= 24; ++c) rows[pass][e][c] = s.R(e, c);
+    EXPECT_NEAR(s.R(1, 21), 250.0, 1e-5);
+    EXPECT_NEAR(s.R(3, 21), 300.0, 1e-5);
+  }
+  for (int e = 1; e <= 4; ++e) {
+    for (int c = 1; c <= 24; ++c) EXPECT_EQ(rows[0][e][c], rows[1][e][c]) << "R(" << e << "," << c << ")";
+    for (int c : {5, 6, 9, 10, 21}) EXPECT_NEAR(rows[0][e][c], rows[2][e][c], 1e-5) << "turns, R(" << e << "," << c << ")";
+  }
+}
+
+TEST(MET1, UnlikelySideOffsetNamesTheElementBeingFixed) {
+  // The side after the gap has an offset of 150 m at its end: the message
+  // raised while its point is fixed names element 3, whatever the status.
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  fill(s, kGaps[0]);
+  s.R(3, 12) = 150.0;
+  s.R(3, 8) = 150.0;
+  s.cur = 0;
+  MET1(tr.run, 1, 3, 2);
+  EXPECT_NE(tr.listingUtf8().find(" ELEMENT    3. USANNSYNLIG SIDEMÅL  150.00"), std::string::npos) << tr.listingUtf8();
+}
+
 }  // namespace met1
+}  // namespace
+}  // namespace liro::alignment::solvers
+
+namespace liro::alignment::solvers {
+namespace {
+
+TEST(MET1, TablesOfNonsenseEndInAnAnswerAndStayInsideTheTable) {
+  // Rows of arbitrary numbers (and many zeros): every run ends with a status
+  // of 0 or 1000 and writes nothing outside the table (checked builds abort).
+  std::uint64_t seed = 12345;
+  const auto next = [&seed]() {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>((seed >> 11) & 0xFFFFF) / static_cast<double>(0xFFFFF);
+  };
+  for (int round = 0; round < 400; ++round) {
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 6;
+    for (int e = 1; e <= 6; ++e) {
+      for (int c = 1; c <= 24; ++c) s.R(e, c) = next() < 0.4 ? 0.0 : (next() - 0.5) * 2000.0;
+      if (next() < 0.5) s.R(e, 3) = s.R(e, 2);  // lines and circles
+      if (next() < 0.3) s.R(e, 2) = s.R(e, 3) = 0.0;
+      const int codes[] = {0, 1, 10, 11, 12, 100};
+      s.M(e) = codes[static_cast<int>(next() * 5.999)];
+    }
+    s.printSwitch = next() < 0.1 ? -1.0 : 0.0;
+    const int f = 1 + static_cast<int>(next() * 2.0), k = f + 1 + static_cast<int>(next() * 1.5),
+              g = k + 1 + static_cast<int>(next() * 1.5);
+    MET1(tr.run, f, g, k);
+    EXPECT_TRUE(s.status == 0 || s.status == kNoSolution) << "round " << round << ": " << s.status;
+  }
+}
+
 }  // namespace
 }  // namespace liro::alignment::solvers

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "alignment/interpretation.hpp"
 #include "alignment/storage.hpp"
+#include "job/job_loop.hpp"
 #include "support/independent_geometry.hpp"
+#include "support/invariance.hpp"
 #include "support/run_deck.hpp"
 
 namespace {
@@ -21,6 +25,7 @@ using liro::alignment::Storage;
 using liro::testing::Pose;
 using liro::testing::TestRun;
 namespace ig = liro::testing;
+namespace inv = liro::testing::invariance;
 namespace sv = liro::alignment::solvers;
 
 // ---------------------------------------------------------------------------
@@ -81,12 +86,34 @@ Foot footOnClothoid(Pose p, double k0, double k1, double len, double gy, double 
   return {l, (gy - q.y) * std::cos(q.dir) - (gx - q.x) * std::sin(q.dir)};
 }
 
-// Smallest distance from (gy, gx) to the clothoid (dense scan, then the foot).
+// Smallest distance from (gy, gx) to the clothoid: a scan, then the foot of
+// the perpendicular by bisection in the best interval.
 double distanceToClothoid(Pose p, double k0, double k1, double len, double gy, double gx) {
+  auto at = [&](double l) { return l == 0.0 ? p : ig::alongClothoid(p, k0, k0 + (k1 - k0) * l / len, l); };
+  auto along = [&](double l) {
+    const Pose q = at(l);
+    return (gy - q.y) * std::sin(q.dir) + (gx - q.x) * std::cos(q.dir);
+  };
+  const int n = 100;
   double best = 1e300;
-  for (int i = 0; i <= 400; ++i) {
-    const double l = len * i / 400.0;
-    const Pose q = l == 0.0 ? p : ig::alongClothoid(p, k0, k0 + (k1 - k0) * l / len, l);
+  for (int i = 0; i <= n; ++i) {
+    const Pose q = at(len * i / n);
+    best = std::min(best, std::hypot(gy - q.y, gx - q.x));
+  }
+  for (int i = 0; i < n; ++i) {
+    double lo = len * i / n, hi = len * (i + 1) / n;
+    double flo = along(lo);
+    if ((flo > 0) == (along(hi) > 0)) continue;
+    for (int k = 0; k < 50; ++k) {
+      const double mid = (lo + hi) / 2, fm = along(mid);
+      if ((fm > 0) == (flo > 0)) {
+        lo = mid;
+        flo = fm;
+      } else {
+        hi = mid;
+      }
+    }
+    const Pose q = at((lo + hi) / 2);
     best = std::min(best, std::hypot(gy - q.y, gx - q.x));
   }
   return best;
@@ -341,7 +368,7 @@ TEST(OneSidedLineCircle, ElementThroughItsPointFromALineOrACircle) {
 // ---------------------------------------------------------------------------
 // GRA and KREI with a clothoid K
 
-TEST(OneSidedClothoidK, DISABLED_ClothoidOfGivenParameterThroughItsPoint) {
+TEST(OneSidedClothoidK, ClothoidOfGivenParameterThroughItsPoint) {
   struct Case {
     const char* name;
     bool circleF;
@@ -353,7 +380,7 @@ TEST(OneSidedClothoidK, DISABLED_ClothoidOfGivenParameterThroughItsPoint) {
       {"line F, forward", false, 1, kInfiniteRadius, 300.0, 200.0, 150.0, 0.6},
       {"line F, backward", false, -1, 300.0, kInfiniteRadius, 200.0, 80.0, 0.3},
       {"circle F, forward", true, 1, 600.0, 250.0, 180.0, 50.0, 0.7},
-      {"circle F, backward", true, -1, -250.0, 600.0, 180.0, 90.0, 0.4},
+      {"circle F, backward", true, -1, 250.0, 600.0, 180.0, 90.0, 0.4},
   };
   for (const Case& c : cases) {
     TestRun t;
@@ -539,6 +566,32 @@ TEST(OneSidedMet2, ReportsAnElementThatCannotReachItsPoint) {
   }
 }
 
+TEST(OneSidedClothoidK, NoPositionOnTheClothoidReachesThePoint) {
+  for (bool circleF : {false, true}) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    t.run.workBudget = 100000;  // the search ends by itself, well within this
+    const Rows r = rowsFor(s, 1, 0);
+    if (circleF) {
+      fixedCircle(s, r.f, {1000.0, 2000.0, 0.4}, 600.0, 150.0);
+    } else {
+      fixedLine(s, r.f, {1000.0, 2000.0, 0.4}, 500.0);
+    }
+    // 400 m to the left: a clothoid turning right to radius 300 over 133 m
+    // never gets there.
+    shapeWithPoint(s, r.k, kInfiniteRadius, 300.0, 200.0, 1000.0 - 400.0 * std::cos(0.4),
+                   2000.0 + 400.0 * std::sin(0.4));
+    if (circleF) {
+      sv::KREI(t.run, r.f, r.k, 1);
+    } else {
+      sv::GRA(t.run, r.f, r.k, 1);
+    }
+    EXPECT_EQ(s.status, kNoSolution) << circleF;
+    EXPECT_NE(t.listingUtf8().find("MINSTE AVSTAND MELLOM DE GEOMETRISKE STEDER"), std::string::npos)
+        << circleF << "\n" << t.listingUtf8();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // ABST
 
@@ -559,14 +612,14 @@ void placedClothoid(TestRun& t, int e, Pose start, double r1, double r2, double 
   s.R(e, 18) = end.dir;
 }
 
-TEST(OneSidedAbst, DISABLED_DistanceFromTheFootOfThePerpendicular) {
+TEST(OneSidedAbst, DistanceFromTheFootOfThePerpendicular) {
   struct Case {
     double r1, r2, a;
     double off, at;  // G: off metres right of the clothoid at the fraction at of its length
   };
   const Case cases[] = {
       {kInfiniteRadius, 200.0, 150.0, 3.0, 0.5},
-      {kInfiniteRadius, -200.0, 150.0, -7.5, 0.3},
+      {-kInfiniteRadius, -200.0, 150.0, -7.5, 0.3},
       {400.0, 120.0, 180.0, 12.0, 0.8},
       {-150.0, -900.0, 120.0, 0.8, 0.15},
       {250.0, kInfiniteRadius, 160.0, -2.0, 0.95},
@@ -628,6 +681,248 @@ TEST(OneSidedAbst, GoesOnPastAnOvershootingStep) {
   ASSERT_GT(std::fabs(dist1 - foot.dist), 0.01);    // and its distance is biased
   sv::ABST(t.run, z1, z2, 1);
   EXPECT_NEAR(z1, foot.dist, 0.0005);
+}
+
+// ---------------------------------------------------------------------------
+// KLO: F a clothoid
+
+TEST(OneSidedKlo, ElementThroughItsPointFromAClothoid) {
+  struct Case {
+    const char* name;
+    int d;
+    std::vector<Piece> chain;
+    double r1, r2, a;  // K (radius 0 both: a line)
+    double lambda, mu;  // connection on F from its start; G on K (fraction for a clothoid)
+  };
+  const std::vector<Case> cases = {
+      {"line, forward", 1, {}, 0.0, 0.0, 0.0, 60.0, 150.0},
+      {"line, backward through an arc", -1, {{400.0, 40.0}}, 0.0, 0.0, 0.0, 100.0, 120.0},
+      {"circle, forward through a line", 1, {{0.0, 30.0}}, 500.0, 500.0, 0.0, 80.0, 90.0},
+      {"circle, backward", -1, {}, -350.0, -350.0, 0.0, 40.0, 70.0},
+      {"clothoid, forward", 1, {}, 300.0, kInfiniteRadius, 150.0, 70.0, 0.5},
+      {"clothoid, backward", -1, {}, -kInfiniteRadius, -250.0, 160.0, 90.0, 0.6},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    const Rows r = rowsFor(s, c.d, c.chain.size());
+    // F: from the straight end to radius 300 over 120 m (A = 189.7).
+    const double fa = std::sqrt(300.0 * 120.0), fr2 = 300.0;
+    const Pose fStart{1000.0, 2000.0, 0.4};
+    placedClothoid(t, r.f, fStart, kInfiniteRadius, fr2, fa);
+    s.M(r.f) = 1;
+    liro::alignment::KLOTKO(t.run, r.f);
+    const double fk1 = 1.0 / fr2, flen = 120.0;
+    setOffsets(s, c.chain, c.d);
+    auto connection = [&](double fromStart) {
+      return fromStart == 0.0 ? fStart : ig::alongClothoid(fStart, 0.0, fk1 * fromStart / flen, fromStart);
+    };
+    const Pose q0 = joining(connection(c.lambda), c.chain, c.d);
+    const bool clothoidK = c.r1 != c.r2;
+    const double k0 = curv(c.r1), k1 = curv(c.r2), klen = std::fabs(c.a * c.a * (k1 - k0));
+    auto kStart = [&](Pose q) { return c.d > 0 ? q : clothoidStartFromEnd(q, k0, k1, klen); };
+    Target g;
+    if (clothoidK) {
+      const Pose p = ig::alongClothoid(kStart(q0), k0, k0 + (k1 - k0) * c.mu, klen * c.mu);
+      g = {p.y, p.x};
+    } else {
+      g = pointOnK(q0, c.r1, c.mu, c.d);
+    }
+    shapeWithPoint(s, r.k, c.r1, c.r2, c.a, g.gy, g.gx);
+    sv::KLO(t.run, r.f, r.k, c.d);
+    ASSERT_EQ(s.status, 0) << c.name << "\n" << t.listingUtf8();
+    const double w = s.R(96, 22);
+    const Pose q = joining(connection(c.d > 0 ? w : flen - w), c.chain, c.d);
+    if (clothoidK) {
+      EXPECT_LT(distanceToClothoid(kStart(q), k0, k1, klen, g.gy, g.gx), 0.002) << c.name;
+    } else if (c.r1 == 0.0) {
+      EXPECT_NEAR((g.gy - q.y) * std::cos(q.dir) - (g.gx - q.x) * std::sin(q.dir), 0.0, 0.001) << c.name;
+    } else {
+      const double cy = q.y + c.r1 * std::cos(q.dir), cx = q.x - c.r1 * std::sin(q.dir);
+      EXPECT_NEAR(std::hypot(g.gy - cy, g.gx - cx), std::fabs(c.r1), 0.001) << c.name;
+    }
+  }
+}
+
+TEST(OneSidedKlo, NoPositionOnTheClothoidReachesThePoint) {
+  struct Case {
+    const char* name;
+    double r1, r2, a;
+  } cases[] = {
+      {"line", 0.0, 0.0, 0.0},
+      {"clothoid", 300.0, kInfiniteRadius, 150.0},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    t.run.workBudget = 100000;  // the search ends by itself, well within this
+    s.n = 2;
+    placedClothoid(t, 1, {0.0, 0.0, 0.0}, kInfiniteRadius, 300.0, std::sqrt(300.0 * 120.0));
+    s.M(1) = 1;
+    liro::alignment::KLOTKO(t.run, 1);
+    // A point far behind and to the left of F: no element leaving F forward reaches it.
+    shapeWithPoint(s, 2, c.r1, c.r2, c.a, -400.0, -900.0);
+    sv::KLO(t.run, 1, 2, 1);
+    EXPECT_EQ(s.status, kNoSolution) << c.name;
+    EXPECT_NE(t.listingUtf8().find("SIST PRØVDE LENGDE"), std::string::npos) << c.name << "\n" << t.listingUtf8();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Whole jobs: the decks tests/decks/onesided_*.deck, solved by the program,
+// checked against independent geometry and for invariance.
+
+std::string readDeck(const std::string& name) {
+  std::ifstream in(std::string(LIRO_SOURCE_DIR) + "/tests/decks/" + name + ".deck");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// An element of the deck: its shape and its constraint points (Y, X).
+struct DeckElement {
+  double r1 = 0.0, r2 = 0.0, a = 0.0, len = 0.0;
+  double y1 = 0.0, x1 = 0.0, y2 = 0.0, x2 = 0.0;
+  int c1 = 0, c2 = 0;
+};
+
+std::vector<DeckElement> deckElements(const std::string& deck) {
+  std::vector<DeckElement> els;
+  for (const std::string& card : inv::splitLines(deck)) {
+    const auto f = inv::fieldsOf(card);
+    if (f.size() < 11 || inv::cardType(card) != 2) continue;
+    std::vector<double> v;
+    for (std::size_t i = 1; i < f.size(); ++i) v.push_back(inv::numberOf(f[i]));
+    if (v[8] == 0.0) {
+      els.push_back({v[1], v[2], v[3], v[4]});
+    } else if (!els.empty()) {
+      DeckElement& e = els.back();
+      e.x1 = v[0];
+      e.x2 = v[1];
+      e.y1 = v[2];
+      e.y2 = v[3];
+      e.c1 = static_cast<int>(v[8]);
+      e.c2 = static_cast<int>(v[9]);
+    }
+  }
+  return els;
+}
+
+// The solved table after the job (result phase: true coordinates, grads).
+Storage solveDeck(const std::string& deck, std::string& listingUtf8) {
+  TestRun t(deck);
+  liro::job::jobLoop(t.run, liro::job::standardPrograms());
+  listingUtf8 = t.listingUtf8();
+  return t.run.alignment;
+}
+
+double radians(double gon) { return ig::toRadians(gon); }
+bool straight(double r) { return curv(r) == 0.0; }
+
+Pose startOf(const Storage& s, int e) { return {s.R(e, 5), s.R(e, 6), radians(s.R(e, 17))}; }
+Pose endOf(const Storage& s, int e) { return {s.R(e, 9), s.R(e, 10), radians(s.R(e, 18))}; }
+
+// The end of element e run independently from its start over its length.
+Pose runElement(const Storage& s, int e) {
+  const double r1 = s.R(e, 2), r2 = s.R(e, 3), len = s.R(e, 21);
+  const Pose p = startOf(s, e);
+  if (r1 == 0.0 && r2 == 0.0) return ig::alongLine(p, len);
+  if (r1 == r2) return ig::alongArc(p, r1, len);
+  return ig::alongClothoid(p, curv(r1), curv(r2), len);
+}
+
+// Smallest distance from (y, x) to element e (within its length).
+double distanceToElement(const Storage& s, int e, double y, double x) {
+  const double r1 = s.R(e, 2), r2 = s.R(e, 3), len = s.R(e, 21);
+  const Pose p = startOf(s, e);
+  if (r1 == r2 && r1 != 0.0) {
+    const double cy = p.y + r1 * std::cos(p.dir), cx = p.x - r1 * std::sin(p.dir);
+    const double from = std::atan2(p.y - cy, p.x - cx), to = std::atan2(y - cy, x - cx);
+    const double swept = std::remainder((to - from) * (r1 > 0 ? 1 : -1), 2 * M_PI) * std::fabs(r1);
+    if (swept >= -1e-6 && swept <= len + 1e-6) return std::fabs(std::hypot(y - cy, x - cx) - std::fabs(r1));
+    return std::min(std::hypot(y - p.y, x - p.x), std::hypot(y - s.R(e, 9), x - s.R(e, 10)));
+  }
+  if (r1 == 0.0 && r2 == 0.0) {
+    const double along = (y - p.y) * std::sin(p.dir) + (x - p.x) * std::cos(p.dir);
+    const double across = (y - p.y) * std::cos(p.dir) - (x - p.x) * std::sin(p.dir);
+    if (along >= -1e-6 && along <= len + 1e-6) return std::fabs(across);
+    return std::min(std::hypot(y - p.y, x - p.x), std::hypot(y - s.R(e, 9), x - s.R(e, 10)));
+  }
+  return distanceToClothoid(p, curv(r1), curv(r2), len, y, x);
+}
+
+// Distance of (y, x) from the whole line or circle that element e lies on.
+double distanceToCurve(const Storage& s, int e, double y, double x) {
+  const Pose p = startOf(s, e);
+  const double r = s.R(e, 2);
+  if (r == 0.0) return std::fabs((y - p.y) * std::cos(p.dir) - (x - p.x) * std::sin(p.dir));
+  const double cy = p.y + r * std::cos(p.dir), cx = p.x - r * std::sin(p.dir);
+  return std::fabs(std::hypot(y - cy, x - cx) - std::fabs(r));
+}
+
+struct DeckCase {
+  const char* name;
+  int f, k;          // the fixed element and the element through its point
+  double kLength;    // K's length when its own data give it (0: to G)
+};
+
+TEST(OneSidedDecks, SolvedAgainstIndependentGeometry) {
+  const DeckCase cases[] = {
+      {"onesided_line_from_circle", 1, 2, 0.0},   {"onesided_circle_from_line", 1, 2, 0.0},
+      {"onesided_clothoid_from_line", 1, 2, 0.0}, {"onesided_clothoid_from_circle", 1, 2, 0.0},
+      {"onesided_back_line", 2, 1, 0.0},          {"onesided_back_circle", 2, 1, 0.0},
+      {"onesided_back_clothoid", 2, 1, 0.0},      {"onesided_open_end", 1, 2, 200.0},
+  };
+  for (const DeckCase& c : cases) {
+    const std::string deck = readDeck(c.name);
+    ASSERT_FALSE(deck.empty()) << c.name;
+    const auto els = deckElements(deck);
+    ASSERT_EQ(els.size(), 2u) << c.name;
+    std::string lst;
+    const Storage s = solveDeck(deck, lst);
+    const std::string name = c.name;
+    ASSERT_EQ(s.n, 2) << name;
+    EXPECT_EQ(lst.find("BEREGNING AVBRUTT"), std::string::npos) << name << "\n" << lst;
+    for (int e = 1; e <= 2; ++e) {
+      EXPECT_GT(s.R(e, 1), 0.0) << name << " element " << e << " not computed";
+      const Pose run = runElement(s, e), end = endOf(s, e);
+      EXPECT_NEAR(run.y, end.y, 0.001) << name << " element " << e;
+      EXPECT_NEAR(run.x, end.x, 0.001) << name << " element " << e;
+      EXPECT_NEAR(std::remainder(run.dir - end.dir, 2 * M_PI), 0.0, 1e-6) << name << " element " << e;
+    }
+    // The chain runs on tangentially.
+    EXPECT_NEAR(s.R(1, 9), s.R(2, 5), 1e-6) << name;
+    EXPECT_NEAR(s.R(1, 10), s.R(2, 6), 1e-6) << name;
+    EXPECT_NEAR(std::remainder(radians(s.R(1, 18) - s.R(2, 17)), 2 * M_PI), 0.0, 1e-7) << name;
+    // F keeps its given points on its line or circle, and its far end.
+    const DeckElement& fe = els[static_cast<std::size_t>(c.f - 1)];
+    const DeckElement& ke = els[static_cast<std::size_t>(c.k - 1)];
+    EXPECT_LT(distanceToCurve(s, c.f, fe.y1, fe.x1), 1e-6) << name;
+    EXPECT_LT(distanceToCurve(s, c.f, fe.y2, fe.x2), 1e-6) << name;
+    const bool forward = c.f < c.k;
+    EXPECT_NEAR(s.R(c.f, forward ? 5 : 9), forward ? fe.y1 : fe.y2, 1e-6) << name;
+    EXPECT_NEAR(s.R(c.f, forward ? 6 : 10), forward ? fe.x1 : fe.x2, 1e-6) << name;
+    // K passes through its point: at its far end when its length is open.
+    EXPECT_LT(distanceToElement(s, c.k, ke.y1, ke.x1), 0.0005) << name;
+    const bool clothoid = ke.r1 != ke.r2;
+    if (clothoid) {
+      EXPECT_NEAR(s.R(c.k, 21), ke.a * ke.a * std::fabs(curv(ke.r2) - curv(ke.r1)), 0.001) << name;
+    } else if (c.kLength != 0.0) {
+      EXPECT_NEAR(s.R(c.k, 21), c.kLength, 0.001) << name;
+    } else {
+      EXPECT_NEAR(s.R(c.k, forward ? 9 : 5), ke.y1, 1e-6) << name;
+      EXPECT_NEAR(s.R(c.k, forward ? 10 : 6), ke.x1, 1e-6) << name;
+    }
+  }
+}
+
+TEST(OneSidedDecks, InvariantUnderMovePrintSwitchAndRepetition) {
+  for (const char* name : {"onesided_line_from_circle", "onesided_circle_from_line", "onesided_clothoid_from_line",
+                           "onesided_clothoid_from_circle", "onesided_back_line", "onesided_back_circle",
+                           "onesided_back_clothoid", "onesided_open_end"}) {
+    SCOPED_TRACE(name);
+    inv::expectInvariant(readDeck(name));
+  }
 }
 
 }  // namespace

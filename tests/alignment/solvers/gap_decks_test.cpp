@@ -1,0 +1,276 @@
+// End-to-end decks of the gap method: each alignment is designed here with
+// the independent line and arc formulas, the deck's given points are that
+// design rounded to millimetres, and every printed main point is checked
+// against the design; then the three invariance checks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/independent_geometry.hpp"
+#include "support/invariance.hpp"
+#include "support/run_deck.hpp"
+
+namespace liro::testing {
+namespace {
+
+std::string readDeck(const std::string& name) {
+  std::ifstream in(std::string(LIRO_SOURCE_DIR) + "/tests/decks/" + name + ".deck", std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One element block of the result listing.
+struct Printed {
+  int nr = 0;
+  double station = 0.0, radius = 0.0, length = 0.0;
+  double x0 = 0.0, y0 = 0.0, dir0 = 0.0;  // B line: start X, Y, direction (grads)
+  double x1 = 0.0, y1 = 0.0, dir1 = 0.0;  // S line
+  bool hasCentre = false;
+  double cx = 0.0, cy = 0.0;
+  bool hasV = false;
+  double vx = 0.0, vy = 0.0;
+};
+
+double field(const std::string& line, std::size_t from, std::size_t width) {
+  if (line.size() < from) return 0.0;
+  return std::atof(line.substr(from, width).c_str());
+}
+
+std::vector<Printed> readResult(const std::string& listingUtf8) {
+  std::vector<Printed> out;
+  const auto jobs = invariance::readJobs(listingUtf8);
+  for (const std::string& line : jobs.at(0).results) {
+    if (!invariance::hasPointMarker(line)) continue;
+    const char marker = line[39];
+    if (marker == 'B') {
+      Printed p;
+      p.nr = static_cast<int>(field(line, 1, 4));
+      p.station = field(line, 5, 11);
+      p.radius = field(line, 16, 12);
+      p.x0 = field(line, 40, 11);
+      p.y0 = field(line, 51, 11);
+      p.dir0 = field(line, 62, 8);
+      out.push_back(p);
+    } else if (!out.empty() && marker == 'S') {
+      out.back().length = field(line, 1, 15);
+      out.back().x1 = field(line, 40, 11);
+      out.back().y1 = field(line, 51, 11);
+      out.back().dir1 = field(line, 62, 8);
+    } else if (!out.empty() && marker == 'C') {
+      out.back().hasCentre = true;
+      out.back().cx = field(line, 40, 11);
+      out.back().cy = field(line, 51, 11);
+    } else if (!out.empty() && marker == 'V') {
+      out.back().hasV = true;
+      out.back().vx = field(line, 40, 11);
+      out.back().vy = field(line, 51, 11);
+    }
+  }
+  return out;
+}
+
+// The designed element: start pose, radius (0 line), length.
+struct Designed {
+  Pose start;
+  double radius, length;
+  Pose end() const { return radius == 0.0 ? alongLine(start, length) : alongArc(start, radius, length); }
+};
+
+double gradDiff(double a, double b) {
+  double d = std::fmod(a - b, 400.0);
+  if (d > 200.0) d -= 400.0;
+  if (d < -200.0) d += 400.0;
+  return d;
+}
+
+void expectAsDesigned(const std::vector<Printed>& printed, const std::vector<Designed>& design, double prNr) {
+  ASSERT_EQ(printed.size(), design.size());
+  double station = prNr;
+  for (std::size_t i = 0; i < design.size(); ++i) {
+    SCOPED_TRACE("element " + std::to_string(i + 1));
+    const Printed& p = printed[i];
+    const Designed& d = design[i];
+    const Pose e = d.end();
+    EXPECT_EQ(p.nr, static_cast<int>(i + 1));
+    EXPECT_NEAR(p.station, station, 0.003);
+    EXPECT_NEAR(p.length, d.length, 0.003);
+    EXPECT_NEAR(p.x0, d.start.x, 0.003);
+    EXPECT_NEAR(p.y0, d.start.y, 0.003);
+    EXPECT_NEAR(gradDiff(p.dir0, toGrads(d.start.dir)), 0.0, 0.002);
+    EXPECT_NEAR(p.x1, e.x, 0.003);
+    EXPECT_NEAR(p.y1, e.y, 0.003);
+    EXPECT_NEAR(gradDiff(p.dir1, toGrads(e.dir)), 0.0, 0.002);
+    if (d.radius != 0.0) {
+      EXPECT_NEAR(p.radius, d.radius, 0.0005);
+      ASSERT_TRUE(p.hasCentre);
+      // The centre: the given radius from both ends, on the side the radius says.
+      EXPECT_NEAR(std::hypot(p.cx - p.x0, p.cy - p.y0), std::fabs(d.radius), 0.003);
+      EXPECT_NEAR(std::hypot(p.cx - p.x1, p.cy - p.y1), std::fabs(d.radius), 0.003);
+      const double side = (p.cy - p.y0) * std::cos(toRadians(p.dir0)) - (p.cx - p.x0) * std::sin(toRadians(p.dir0));
+      EXPECT_GT(side * d.radius, 0.0);
+      // The tangent intersection point lies on both end tangents.
+      ASSERT_TRUE(p.hasV);
+      const Pose a{p.y0, p.x0, toRadians(p.dir0)}, b{p.y1, p.x1, toRadians(p.dir1)};
+      EXPECT_NEAR((p.vy - a.y) * std::cos(a.dir) - (p.vx - a.x) * std::sin(a.dir), 0.0, 0.003);
+      EXPECT_NEAR((p.vy - b.y) * std::cos(b.dir) - (p.vx - b.x) * std::sin(b.dir), 0.0, 0.003);
+    }
+    if (i + 1 < design.size()) {
+      // Joints meet and the direction runs on.
+      EXPECT_NEAR(p.x1, printed[i + 1].x0, 0.0015);
+      EXPECT_NEAR(p.y1, printed[i + 1].y0, 0.0015);
+      EXPECT_NEAR(gradDiff(p.dir1, printed[i + 1].dir0), 0.0, 0.0015);
+    }
+    station += d.length;
+  }
+}
+
+// Distance of a point (x, y) from the printed circle or line of element p.
+double offElement(const Printed& p, double x, double y) {
+  if (p.hasCentre) return std::hypot(x - p.cx, y - p.cy) - std::fabs(p.radius);
+  const double t = toRadians(p.dir0);
+  return (y - p.y0) * std::cos(t) - (x - p.x0) * std::sin(t);
+}
+
+const double kG = M_PI / 200.0;
+
+TEST(GapDecks, TwoFixedLinesJoinedByACircleThroughItsGivenPoint) {
+  const std::string deck = readDeck("gap_two_lines_circle");
+  const auto run = runDeck(deck);
+  const std::string lst = run.listingUtf8();
+  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+  const double t1 = 40 * kG, t2 = 110 * kG, r = 300.0;
+  const Pose s1{2000.0, 1000.0, t1};
+  const double tangent = r * std::tan((t2 - t1) / 2.0);
+  const Pose a = alongLine(s1, 600.0 - tangent);
+  const Pose b = alongArc(a, r, r * (t2 - t1));
+  const std::vector<Designed> design = {{s1, 0.0, 600.0 - tangent}, {a, r, r * (t2 - t1)}, {b, 0.0, 600.0 - tangent}};
+  const auto printed = readResult(lst);
+  expectAsDesigned(printed, design, 1000.0);
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_NEAR(offElement(printed[1], 1437.509, 2372.513), 0.0, 0.003) << "the given point is on the circle";
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, LineAndCircleJoinedByALineAfterAnArcOfKnownLength) {
+  const std::string deck = readDeck("gap_line_circle_by_line");
+  const auto run = runDeck(deck);
+  const std::string lst = run.listingUtf8();
+  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+  const Pose s1{2000.0, 1000.0, 0.0};
+  const Pose j1 = alongLine(s1, 250.0);
+  const Pose c2 = alongArc(j1, 200.0, 120.0);
+  const Pose k = alongLine(c2, 300.0);
+  const std::vector<Designed> design = {{s1, 0.0, 250.0}, {j1, 200.0, 120.0}, {c2, 0.0, 300.0}, {k, -400.0, 250.0}};
+  const auto printed = readResult(lst);
+  expectAsDesigned(printed, design, 1000.0);
+  ASSERT_EQ(printed.size(), 4u);
+  EXPECT_NEAR(offElement(printed[2], 1486.729, 2119.629), 0.0, 0.003) << "the given point is on the line";
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, TwoFixedCirclesJoinedByACommonTangent) {
+  const std::string deck = readDeck("gap_two_circles_tangent");
+  const auto run = runDeck(deck);
+  const std::string lst = run.listingUtf8();
+  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+  const Pose s1{2000.0, 1000.0, 20 * kG};
+  const Pose f1 = alongArc(s1, 300.0, -60.0);
+  const Pose kStart = alongArc(s1, 300.0, 100.0);
+  const Pose kEnd = alongLine(kStart, 400.0);
+  const std::vector<Designed> design = {{f1, 300.0, 160.0}, {kStart, 0.0, 400.0}, {kEnd, -250.0, 200.0}};
+  const auto printed = readResult(lst);
+  expectAsDesigned(printed, design, 1000.0);
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_NEAR(offElement(printed[1], 1247.771, 2166.675), 0.0, 0.003) << "the given point is on the tangent";
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, TwoFixedCirclesJoinedByAReverseCircleThroughItsGivenPoint) {
+  const std::string deck = readDeck("gap_two_circles_by_circle");
+  const std::string lst = runDeck(deck).listingUtf8();
+  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+  const Pose s1{2000.0, 1000.0, 20 * kG};
+  const Pose f1 = alongArc(s1, 300.0, -60.0);
+  const Pose j1 = alongArc(s1, 300.0, 100.0);
+  const Pose j2 = alongArc(j1, -200.0, 150.0);
+  const std::vector<Designed> design = {{f1, 300.0, 160.0}, {j1, -200.0, 150.0}, {j2, 250.0, 200.0}};
+  const auto printed = readResult(lst);
+  expectAsDesigned(printed, design, 1000.0);
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_NEAR(offElement(printed[1], 1155.063, 2079.138), 0.0, 0.003) << "the given point is on the circle";
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, GivenPointOnTheBackwardSolutionRetriesWithTheOtherOne) {
+  // The given point lies on the circle of radius 150 about the centre that
+  // makes the arc run backwards: reported, and the other solution is
+  // computed from the table as it was.
+  const std::string deck = readDeck("gap_retry_other_solution");
+  const std::string lst = runDeck(deck).listingUtf8();
+  EXPECT_NE(lst.find(" ELEMENT    2. OVERLAPPING   -150.00"), std::string::npos) << lst;
+  EXPECT_NE(lst.find(" EL    1. -    3. FEIL- OG KONTROLLUTSKR. GJ. IKKE EL BARE DELVIS"), std::string::npos) << lst;
+  const Pose s1{2000.0, 1000.0, 0.0};
+  const Pose j1 = alongLine(s1, 300.0);
+  const Pose j2 = alongArc(j1, 150.0, 150.0);
+  const std::vector<Designed> design = {{s1, 0.0, 300.0}, {j1, 150.0, 150.0}, {j2, 400.0, 300.0}};
+  expectAsDesigned(readResult(lst), design, 1000.0);
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, StraightLineBetweenTwoLinesStopsTheComputation) {
+  const std::string deck = readDeck("gap_line_between_lines");
+  const auto jobs = invariance::readJobs(runDeck(deck).listingUtf8());
+  ASSERT_EQ(jobs.size(), 1u);
+  const std::vector<std::string> messages = {
+      " KONTROLL- OG FEILUTSKRIFTER LIRO-2101",
+      " PROSJ.NR.      BER.NR.      KOSTN.STED      BEST.DATO      BER.DATO",
+      " B5             KOST         2212            2026           22/12-2026",
+      " EL    2. MELLOM RETTLINJER MÅ IKKE RETTLINJE VÆRE MELLOMELEMENT",
+      " INGEN FORBINDELSE MELLOM ELEMENTENE    1. -    3.",
+      " BEREGNING AVBRUTT VED ELNR    1.",
+  };
+  EXPECT_EQ(jobs[0].messages, messages);
+  EXPECT_TRUE(readResult(runDeck(deck).listingUtf8()).empty()) << "no element computed";
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, ConnectionOnTheSecondElementOfAGroupLeavesOutElementOne) {
+  // Elements 1 and 2 are both fixed by two points; the circle joins element
+  // 2.  The acceptance check excludes element 1 (method code 100) whenever
+  // the first side is element 2, so element 1 is neither listed nor stored,
+  // while the stations still count its length.  Kept as the program does it.
+  const std::string deck = readDeck("gap_group_before_gap");
+  const auto run = runDeck(deck);
+  const auto printed = readResult(run.listingUtf8());
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_EQ(printed[0].nr, 2);
+  EXPECT_NEAR(printed[0].station, 1200.0, 0.003);
+  const double t1 = 40 * kG, t2 = 110 * kG, r = 300.0;
+  const Pose p1 = alongLine({2000.0, 1000.0, t1}, 200.0);
+  const double tangent = r * std::tan((t2 - t1) / 2.0);
+  const Pose a = alongLine(p1, 400.0 - tangent);
+  EXPECT_NEAR(printed[0].length, 400.0 - tangent, 0.003);
+  EXPECT_NEAR(printed[1].x0, a.x, 0.003);
+  EXPECT_NEAR(printed[1].y0, a.y, 0.003);
+  EXPECT_EQ(run.table10.find("      1.000"), std::string::npos);
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, ConnectionOnTheLastButOneElementLeavesOutTheLastElement) {
+  // The mirror case: elements 3 and 4 are fixed by two points each and the
+  // circle joins element 3, the last but one; element 4 is excluded.  Kept
+  // as the program does it.
+  const std::string deck = readDeck("gap_group_after_gap");
+  const auto printed = readResult(runDeck(deck).listingUtf8());
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_EQ(printed[2].nr, 3);
+  invariance::expectInvariant(deck);
+}
+
+}  // namespace
+}  // namespace liro::testing
