@@ -121,7 +121,7 @@ TEST(UEB, AcceptanceOfTheConnectionLengths) {
       EXPECT_EQ(s.status == 0, c.accepted) << "side " << side;
     }
     // Running back over a middle element is accepted, never silently.
-    if (c.w < 0.0 && c.r == 0.0) EXPECT_NE(tr.listingUtf8().find(" ELEMENT    3. OVERLAPPING"), std::string::npos);
+    if (c.w < 0.0 && c.r == 0.0) { EXPECT_NE(tr.listingUtf8().find(" ELEMENT    3. OVERLAPPING"), std::string::npos); }
   }
 }
 
@@ -155,7 +155,7 @@ TEST(UEB, ExcludesTheGroupElementPassedOver) {
     for (int e = 1; e <= 6; ++e) {
       const bool want = e == c.excluded[0] || e == c.excluded[1] || e == c.excluded[2];
       EXPECT_EQ(s.M(e) == 100, want) << "row " << e;
-      if (want && e != 1) EXPECT_EQ(s.R(e, 21), s.R(e, 22)) << "row " << e;
+      if (want && e != 1) { EXPECT_EQ(s.R(e, 21), s.R(e, 22)) << "row " << e; }
     }
   }
 }
@@ -423,7 +423,7 @@ TEST(MET1, TracingAddsLinesAndChangesNothing) {
       MET1(tr.run, 1, 3, 2);
       status[pass] = s.status;
       snapshotRows(s, pass == 0 ? plain : traced, pass == 0 ? mPlain : mTraced);
-      if (pass == 1) EXPECT_NE(tr.listingUtf8().find(" *** MET1       1       3       2"), std::string::npos);
+      if (pass == 1) { EXPECT_NE(tr.listingUtf8().find(" *** MET1       1       3       2"), std::string::npos); }
     }
     EXPECT_EQ(status[0], status[1]);
     for (int e = 1; e <= 3; ++e) {
