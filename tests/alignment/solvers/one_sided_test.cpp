@@ -819,7 +819,6 @@ Storage solveDeck(const std::string& deck, std::string& listingUtf8) {
 }
 
 double radians(double gon) { return ig::toRadians(gon); }
-[[maybe_unused]] bool straight(double r) { return curv(r) == 0.0; }
 
 Pose startOf(const Storage& s, int e) { return {s.R(e, 5), s.R(e, 6), radians(s.R(e, 17))}; }
 Pose endOf(const Storage& s, int e) { return {s.R(e, 9), s.R(e, 10), radians(s.R(e, 18))}; }
