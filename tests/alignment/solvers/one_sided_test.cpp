@@ -504,7 +504,9 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
     }
     ASSERT_EQ(s.status, 0) << name << "\n" << t.listingUtf8();
     expectStep(s, r.f, r.k, d, c.circleF, c.step.chain, c.rk, g.gy, g.gx, name);
-    if (d < 0) EXPECT_EQ(s.M(r.k), 1) << name;
+    if (d < 0) {
+      EXPECT_EQ(s.M(r.k), 1) << name;
+    }
   }
 }
 
@@ -817,7 +819,7 @@ Storage solveDeck(const std::string& deck, std::string& listingUtf8) {
 }
 
 double radians(double gon) { return ig::toRadians(gon); }
-bool straight(double r) { return curv(r) == 0.0; }
+[[maybe_unused]] bool straight(double r) { return curv(r) == 0.0; }
 
 Pose startOf(const Storage& s, int e) { return {s.R(e, 5), s.R(e, 6), radians(s.R(e, 17))}; }
 Pose endOf(const Storage& s, int e) { return {s.R(e, 9), s.R(e, 10), radians(s.R(e, 18))}; }
