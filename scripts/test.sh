@@ -20,7 +20,8 @@ for variant in "${variants[@]}"; do
   esac
   echo "== $variant build"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-Werror "${extra[@]}" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  # -k 0: on a failure, build the rest too, so that every error is listed.
+  cmake --build "$dir" -j "$jobs" -- -k 0
   # The test binary itself, not ctest: it finds every deck of tests/decks at
   # run time, so a deck added since the last build is run too.
   echo "== $variant tests"

@@ -219,7 +219,7 @@ TEST(MainPoints, AlignmentDecksFollowTheirGeometry) {
       {"alignment_many", 1, 14, false},
       {"alignment_excluded", 1, 5, true},
       {"alignment_break", 2, 6, true},
-      {"examples/alignment.deck", 1, 5, false},
+      {"examples/alignment.deck", 2, 10, false},
   };
   for (const Deck& d : decks) {
     const std::string name = d.name;

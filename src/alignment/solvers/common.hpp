@@ -183,3 +183,24 @@ inline double rightDistance(double py, double px, double qy, double qx, double u
 }
 
 }  // namespace liro::alignment::solvers
+
+namespace liro::alignment::solvers {
+
+// ---------------------------------------------------------------------------
+// Clothoid connections.
+//
+// A clothoid that a connection fixes at a point of its own is cut there, and
+// the cut end lies at another radius than the nominal one.  Called right after
+// FIXP has fixed that point on clothoid e (FIXP leaves the signed radius of
+// the point in R(100,23), the infinite radius at the origin): writes it into
+// the radius column of the end that moved, column 3 when e lies before the
+// gap (its end moves), column 2 when it lies after it; 0 at the origin.  The
+// listing and table 10 then describe the element the coordinates show.
+// Lines and circles are left alone.
+inline void radiusAtConnection(Storage& s, int e, bool endMoves) {
+  if (!isClothoid(s, e)) return;
+  const double rho = s.R(100, 23);
+  s.R(e, endMoves ? col::kREnd : col::kRBeg) = isStraightRadius(rho) ? 0.0 : rho;
+}
+
+}  // namespace liro::alignment::solvers

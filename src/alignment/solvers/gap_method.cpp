@@ -378,6 +378,7 @@ void MET1(job::Run& run, int f, int g, int k) {
       setSolverLength(s.R(c.e1, col::kLBeg), lengthOnFirst(s));
       s.R(c.e1, col::kDirStart) = s.R(c.e1, col::kOffDirStart);
       fixPoint(run, c.e1);
+      radiusAtConnection(s, c.e1, true);
       LAG(run, c.e1, fPrime);
       if (fPrime <= k - 1) EFO(run, fPrime, k - 1, 1);
 
@@ -395,6 +396,7 @@ void MET1(job::Run& run, int f, int g, int k) {
       }
       s.R(c.e2, col::kDirEnd) = s.R(c.e2, col::kOffDirEnd);
       fixPoint(run, c.e2);
+      radiusAtConnection(s, c.e2, false);
       LAG(run, c.e2, gPrime);
       if (gPrime >= k + 1) EFO(run, gPrime, k + 1, -1);
 

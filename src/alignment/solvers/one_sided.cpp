@@ -347,7 +347,7 @@ void kloLineOrCircle(job::Run& run, int f, int k, int d) {
     return std::hypot(gY(s) - q.cy, gX(s) - q.cx) - rk;
   };
   while (true) {
-    if (++pass > kPassLimitKlo) return fail(sampleL(s, np), s.R(100, np));
+    if (++pass > kPassLimitKlo) return fail(lengthFromStart(s, f, sampleL(s, np)), s.R(100, np));
     run.tick();
     int b = 94;
     KLIT(run, f, k, b, first);
@@ -385,7 +385,7 @@ void kloLineOrCircle(job::Run& run, int f, int k, int d) {
         const double den = fa - fb;
         double ln;
         if (den == 0.0) {
-          if (++stalls > 2) return fail(lb, fb);
+          if (++stalls > 2) return fail(lengthFromStart(s, f, lb), fb);
           ln = (la + lb) / 2.0;
         } else {
           ln = la + (lb - la) * fa / den;
@@ -396,7 +396,7 @@ void kloLineOrCircle(job::Run& run, int f, int k, int d) {
           s.R(96, 22) = resultLength(d, q);
           return;
         }
-        if (++pass > kPassLimitKlo) return fail(ln, fn);
+        if (++pass > kPassLimitKlo) return fail(lengthFromStart(s, f, ln), fn);
         run.tick();
         la = lb;
         fa = fb;
@@ -405,8 +405,6 @@ void kloLineOrCircle(job::Run& run, int f, int k, int d) {
       }
     }
     // Circle K: crossings of the centre locus with the circle |R| about G.
-    s.R(98, 15) = gY(s);
-    s.R(98, 16) = gX(s);
     int crossings = 0;
     for (int j = 3; j <= np; j += 2) {
       const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
@@ -632,7 +630,7 @@ void MET2(job::Run& run, int a1, int a2, int dIn) {
     setSolverLength(s.R(f, 7), w);
     s.R(f, 17) = s.R(f, 19);
   } else {
-    s.R(f, 11) = w;
+    setSolverLength(s.R(f, 11), w);
     if (!pointPresent(s.R(f, 5), s.R(f, 6))) {
       s.R(f, 5) = s.R(f, 9);
       s.R(f, 6) = s.R(f, 10);
@@ -661,7 +659,7 @@ void MET2(job::Run& run, int a1, int a2, int dIn) {
     const double rk = s.R(k, 2);
     if (rk == 0.0) {
       const double dy = s.R(k, 9) - s.R(k, 5), dx = s.R(k, 10) - s.R(k, 6);
-      s.R(k, 21) = std::sqrt(dy * dy + dx * dx);
+      setSolverLength(s.R(k, 21), std::sqrt(dy * dy + dx * dx));  // a fixed element never has length 0
       const double a = std::atan2(dy, dx);
       if (d > 0) {
         s.R(k, 18) = s.R(k, 17);
@@ -787,6 +785,9 @@ void KREI(job::Run& run, int f, int k, int d) {
 void KLO(job::Run& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KLO", f, k, d);
+  // Row 98 stands for a circle about G (SN4 reads its centre).
+  s.R(98, 15) = gY(s);
+  s.R(98, 16) = gX(s);
   // KLIT reads the chain offsets of row 95 when F comes after K.
   if (d < 0) {
     for (int c = 22; c <= 24; ++c) s.R(95, c) = s.R(94, c);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "alignment/solvers/method_decks.hpp"
+#include "alignment/solvers/one_sided.hpp"
 #include "alignment/solvers/solver_rows.hpp"
+#include "support/invariance.hpp"
 #include "support/independent_geometry.hpp"
 #include "support/run_deck.hpp"
 
@@ -327,6 +330,151 @@ TEST(MET5, NoCircleAtAnyRadiusEndsWithMessage16) {
   MET5(t.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_NE(t.listingUtf8().find("NØYAKTIGHETEN IKKE TILSTREKKELIG FOR CA-RADIUS"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// MET6 around the one-sided method.
+
+// A line fixed at row 1 and a circle of radius 150 through its own point at
+// row 2, touching the line 120 m from its start.
+void lineAndCircleThroughPoint(Storage& s) {
+  using namespace liro::testing;
+  const Pose p0{0.0, 0.0, 0.3};
+  const Pose p = alongArc(alongLine(p0, 120.0), 150.0, 90.0);
+  s.n = 2;
+  putFixedLine(s, 1, p0.y, p0.x, p0.dir, 200.0);
+  putOpen(s, 2, 150.0);
+  s.R(2, 5) = p.y;
+  s.R(2, 6) = p.x;
+  s.R(2, 10) = -1.0;  // code 3: the nearer root
+  s.M(2) = 1;
+}
+
+TEST(MET6, WithoutAnApproximateRadiusRunsTheOneSidedMethodOnce) {
+  liro::testing::TestRun plain, wrapped;
+  lineAndCircleThroughPoint(plain.run.alignment);
+  lineAndCircleThroughPoint(wrapped.run.alignment);
+  MET2(plain.run, 1, 2, 1);
+  int a1 = 1;
+  MET6(wrapped.run, a1, 2, 1);
+  const auto& s = wrapped.run.alignment;
+  ASSERT_EQ(plain.run.alignment.status, 0) << plain.listingUtf8();
+  EXPECT_EQ(s.status, 0);
+  for (int e = 1; e <= 2; ++e) {
+    for (int c = 1; c <= 24; ++c) EXPECT_EQ(s.R(e, c), plain.run.alignment.R(e, c)) << e << "," << c;
+  }
+  EXPECT_EQ(wrapped.listingUtf8(), plain.listingUtf8());
+  EXPECT_NEAR(s.R(1, 21), 120.0, 1e-6);
+}
+
+// A run of three table-10 elements (line 100 m, circle R 200 of 50 m, line
+// 80 m) heads the one-sided method; the length given on the run's last card
+// is measured along the run, and the element where it ends takes the run's
+// last row.  K (row 4) cannot be reached, so only the preparation shows.
+TEST(MET6, TableRunIsCutAtItsGivenLength) {
+  struct Case {
+    double length;
+    int element;     // the element now in row 3
+    double onIt;     // its column 7
+    std::vector<int> codes;  // M of rows 1..3 afterwards
+    bool lengthMessage;
+  };
+  const Case cases[] = {
+      {120.0, 2, 20.0, {11, 100, 1}, false},
+      {100.0, 1, 100.0, {100, 100, 1}, false},  // exactly the end of the first element
+      {230.0, 3, 80.0, {11, 11, 1}, false},
+      {300.0, 3, 150.0, {11, 11, 1}, true},     // beyond the run: stays on its last element
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    using namespace liro::testing;
+    TestRun t;
+    auto& s = t.run.alignment;
+    s.n = 4;
+    Pose p{100.0, 200.0, 1.0};
+    putFixedLine(s, 1, p.y, p.x, p.dir, 100.0);
+    p = alongLine(p, 100.0);
+    putFixedCircle(s, 2, p.y, p.x, p.dir, 200.0, 50.0);
+    p = alongArc(p, 200.0, 50.0);
+    putFixedLine(s, 3, p.y, p.x, p.dir, 80.0);
+    for (int e = 1; e <= 3; ++e) s.M(e) = 11;
+    s.R(3, 7) = c.length;
+    s.R(3, 11) = kMarker011;
+    putOpen(s, 4, 10.0);
+    s.R(4, 5) = 5000.0;
+    s.R(4, 6) = -5000.0;
+    s.M(4) = 1;
+    const double lens[] = {100.0, 50.0, 80.0};
+    int a1 = 1;
+    MET6(t.run, a1, 4, 1);
+    EXPECT_EQ(a1, 3);
+    EXPECT_EQ(s.R(3, 1), c.element);
+    EXPECT_EQ(s.R(3, 2), c.element == 2 ? 200.0 : 0.0);
+    EXPECT_NEAR(s.R(3, 7), c.onIt, 1e-9);
+    for (int e = 1; e <= 3; ++e) {
+      EXPECT_EQ(s.M(e), c.codes[static_cast<std::size_t>(e - 1)]) << e;
+      if (e < 3) {
+        EXPECT_EQ(s.R(e, 21), lens[e - 1]) << e;
+      }
+    }
+    EXPECT_EQ(t.listingUtf8().find("LENGDE ANGITT") != std::string::npos, c.lengthMessage) << t.listingUtf8();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Whole decks.
+
+namespace decks = liro::testing::decks;
+
+// Two jobs: a circle of approximate radius 135 through a given point (method
+// 5), and one of approximate radius 140 with a given arc of 120 m (method 6),
+// each between two lines given by two points that meet at 0.8 rad; the
+// circle sought has radius 150.
+TEST(MethodDecks, CircleOfApproximateRadiusBetweenTwoLines) {
+  const std::string deck = decks::readDeck("methods_approximate_radius");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 6u) << result.listingUtf8();
+  const double t1 = decks::directionXY(2000, 3000, 2196.013, 3039.734);
+  const double t2 = decks::directionXY(2272.032, 3091.741, 2380.092, 3260.035);
+  for (std::size_t job = 0; job < 2; ++job) {
+    SCOPED_TRACE(job + 1);
+    const std::size_t first = 3 * job;
+    const liro::testing::Pose end = decks::expectChain(recs, first, first + 1, {3000.0, 2000.0, t1}, 0.003);
+    EXPECT_NEAR(decks::offLine(end.x, end.y, 2272.032, 3091.741, t2), 0.0, 0.003);
+    EXPECT_NEAR(decks::turnDiff(end.dir, t2), 0.0, 2e-5);
+    const auto& circle = recs[first + 1];
+    EXPECT_NEAR(circle.r0, 150.0, 0.005);
+    double cy = 0.0, cx = 0.0;
+    liro::testing::centreAt(circle.start(t1), circle.r0, cy, cx);
+    if (job == 0) {
+      EXPECT_NEAR(std::hypot(2237.758 - cx, 3060.278 - cy), circle.r0, 0.002) << "circle misses its point";
+    } else {
+      EXPECT_NEAR(circle.length(), 120.0, 0.0011);
+    }
+  }
+  const std::string lst = result.listingUtf8();
+  EXPECT_EQ(lst.find("NØYAKTIGHETEN IKKE TILSTREKKELIG"), std::string::npos);
+  EXPECT_NE(lst.find("EL    1. -    3. FEIL- OG KONTROLLUTSKR. GJ. IKKE EL BARE DELVIS"), std::string::npos);
+  liro::testing::invariance::expectInvariant(deck);
+}
+
+// Method 7: a line given by two points with its own length 120, then a circle
+// of approximate radius 230 through a given point; the circle sought has
+// radius 250 and meets the point after 90 m.
+TEST(MethodDecks, CircleOfApproximateRadiusFromALineOfGivenLength) {
+  const std::string deck = decks::readDeck("methods_approximate_radius_one_sided");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 2u) << result.listingUtf8();
+  const double t1 = decks::directionXY(4000, 7000, 3875.156, 7272.789);
+  decks::expectChain(recs, 0, 1, {7000.0, 4000.0, t1}, 0.002);
+  EXPECT_NEAR(recs[0].length(), 120.0, 0.0011);
+  EXPECT_NEAR(recs[1].r0, 250.0, 0.005);
+  EXPECT_NEAR(recs[1].x1, 3898.841, 0.001);
+  EXPECT_NEAR(recs[1].y1, 7182.527, 0.001);
+  EXPECT_NE(result.listingUtf8().find("EL    1. -    2. FEIL- OG KONTROLLUTSKR."), std::string::npos);
+  liro::testing::invariance::expectInvariant(deck);
 }
 
 }  // namespace

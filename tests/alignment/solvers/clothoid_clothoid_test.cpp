@@ -128,3 +128,20 @@ TEST(KlklFailure, ParameterZeroIsNoSolutionAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// More than 30 passes end as no solution, without a message of their own:
+// C1's start point is not a number, so no crossing ever converges.
+TEST(KlklFailure, SearchWithoutAnAnswerEndsWithinItsPasses) {
+  for (double rK : {150.0, 0.0}) {
+    Built b(KlklCase{"", 130, 80, 50, rK, 60, 110, 70, 40, 1, 1, 0}, kInfiniteRadius);
+    auto& s = b.t.run.alignment;
+    s.R(1, 15) = std::nan("");
+    b.t.run.workBudget = 40;
+    EXPECT_NO_THROW(sv::KLKL(b.t.run, 1, 3, 2));
+    EXPECT_EQ(s.status, kNoSolution) << rK;
+  }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include "alignment/storage.hpp"
 #include "alignment/solvers/clothoid_fixture.hpp"
+#include "alignment/solvers/common.hpp"
 #include "support/independent_geometry.hpp"
 #include "support/run_deck.hpp"
 
@@ -481,5 +482,76 @@ TEST(Tracing, TraceLinesDoNotChangeTheConnection) {
   EXPECT_EQ(out.rfind("\n ***GRKL       1       3       2\n", 0), 0) << out.substr(0, 200);
   EXPECT_GE(count(out, " ***KLIT       3       2      94"), 1);
 }
+
+}  // namespace
+
+namespace {
+
+// Every search ends within its pass limit, whatever the table holds: a
+// reference point that is not a number makes every residual NaN, so no test
+// of convergence ever succeeds.  A budget of 40 work units lets through the
+// 30 passes of a search and nothing endless.
+struct BoundCase {
+  const char* name;
+  void (*build)(Built&, double);
+  void (*solver)(liro::job::Run&, int, int, int);
+  int e1, e2, k;
+};
+
+class Bounded : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(Bounded, SearchWithoutAnAnswerEndsAsNoSolution) {
+  const auto& c = GetParam();
+  Built b;
+  c.build(b, kInfiniteRadius);
+  auto& s = b.t.run.alignment;
+  s.R(c.e1, 5) = std::nan("");
+  b.t.run.workBudget = 40;
+  EXPECT_NO_THROW(c.solver(b.t.run, c.e1, c.e2, c.k));
+  EXPECT_EQ(s.status, kNoSolution);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Bounded,
+                         ::testing::Values(BoundCase{"GrklCircle", lineCircleClothoid, sv::GRKL, 1, 3, 2},
+                                           BoundCase{"KrklCircle", circleCircleClothoid, sv::KRKL, 1, 3, 2},
+                                           BoundCase{"KrklStraight", circleLineClothoid, sv::KRKL, 1, 3, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The radius of a clothoid's cut end: what FIXP found at the connection point
+// (R(100,23)) goes into the radius column of the end that moved; the origin
+// (infinite radius) is written as 0; lines and circles keep their radii.
+struct CutCase {
+  const char* name;
+  double rBeg, rEnd, atPoint;
+  bool endMoves;
+  double wantBeg, wantEnd;
+};
+
+class CutEnd : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutEnd, RadiusOfTheEndThatMoved) {
+  const auto& c = GetParam();
+  TestRun t;
+  auto& s = t.run.alignment;
+  s.R(4, 2) = c.rBeg;
+  s.R(4, 3) = c.rEnd;
+  s.R(100, 23) = c.atPoint;
+  sv::radiusAtConnection(s, 4, c.endMoves);
+  EXPECT_EQ(s.R(4, 2), c.wantBeg);
+  EXPECT_EQ(s.R(4, 3), c.wantEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CutEnd,
+    ::testing::Values(CutCase{"BeforeTheGapEndMoves", kInfiniteRadius, 250, 375, true, kInfiniteRadius, 375},
+                      CutCase{"AfterTheGapStartMoves", -250, 0, -375, false, -375, 0},
+                      CutCase{"CutAtTheOrigin", 250, kInfiniteRadius, kInfiniteRadius, true, 250, 0},
+                      CutCase{"CircleUntouched", 300, 300, 500, true, 300, 300},
+                      CutCase{"LineUntouched", 0, 0, 500, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "alignment/elements.hpp"
 #include "alignment/solvers/method_decks.hpp"
@@ -601,6 +603,47 @@ TEST(MethodDecks, BranchAtAGivenLengthAlongATable10Run) {
   // by a metre.
   EXPECT_EQ(result.listingUtf8().find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << result.listingUtf8();
   liro::testing::invariance::expectInvariant(deck);
+}
+
+// Regression: a circle between two fixed lines without a point of its own
+// reached the clothoid-parameter method, which divided by zero; it is now
+// refused there (message 13, computation broken off), while the same circle
+// with a point near the arc is fixed by the gap method.
+TEST(MethodDecks, CircleBetweenTwoLinesNeedsAPointNearTheArc) {
+  const std::string deck = decks::readDeck("methods_circle_between_lines");
+  const auto result = liro::testing::runDeck(deck);
+  const std::string lst = result.listingUtf8();
+  EXPECT_NE(lst.find("EL    2. KLOTOIDE UMULIG, AVSTAND EL. VINKEL     0.00"), std::string::npos) << lst;
+  EXPECT_NE(lst.find("BEREGNING AVBRUTT VED ELNR    1."), std::string::npos);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 6u);
+  EXPECT_LT(recs[0].nr, 0.0) << "first job: not computed";
+  const std::vector<decks::Record> second(recs.begin() + 3, recs.end());
+  expectBetweenTwoLines(second, 1000, 2000, 1100, 2100, 1350, 2300, 1500, 2300);
+  EXPECT_EQ(second[1].r0, -300.0);
+}
+
+// The example of README.md: the alignment of the clothoid-parameter deck,
+// then a second job that takes its elements 1 to 5 from the table-10 store
+// and branches off 450 m from the start (in the circle) with a reverse curve.
+TEST(MethodDecks, ExampleDeckContinuesTheTable10Store) {
+  std::ifstream in(std::string(LIRO_SOURCE_DIR) + "/examples/alignment.deck");
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto result = liro::testing::runDeck(text.str());
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 10u) << result.listingUtf8();
+  const std::vector<decks::Record> first(recs.begin(), recs.begin() + 5);
+  expectBetweenTwoLines(first, 1000, 2000, 1191.067, 2059.104, 1442.576, 2214.085, 1566.898, 2370.750);
+  const double t1 = decks::directionXY(1000, 2000, 1191.067, 2059.104);
+  decks::expectChain(recs, 5, 9, {2000.0, 1000.0, t1}, 0.003);
+  const double numbers[] = {1, 2, 3, 6, 7}, lengths[] = {150.0, 223.749, 76.251, 80.0, 0.0};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(recs[5 + i].nr, numbers[i]);
+    EXPECT_NEAR(recs[5 + i].length(), lengths[i], 0.0011);
+  }
+  EXPECT_NEAR(recs[8].station0, 450.0, 0.0011);
+  EXPECT_EQ(result.listingUtf8().find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos);
 }
 
 }  // namespace

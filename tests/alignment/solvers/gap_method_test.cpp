@@ -121,7 +121,7 @@ TEST(UEB, AcceptanceOfTheConnectionLengths) {
       EXPECT_EQ(s.status == 0, c.accepted) << "side " << side;
     }
     // Running back over a middle element is accepted, never silently.
-    if (c.w < 0.0 && c.r == 0.0) EXPECT_NE(tr.listingUtf8().find(" ELEMENT    3. OVERLAPPING"), std::string::npos);
+    if (c.w < 0.0 && c.r == 0.0) { EXPECT_NE(tr.listingUtf8().find(" ELEMENT    3. OVERLAPPING"), std::string::npos); }
   }
 }
 
@@ -155,7 +155,7 @@ TEST(UEB, ExcludesTheGroupElementPassedOver) {
     for (int e = 1; e <= 6; ++e) {
       const bool want = e == c.excluded[0] || e == c.excluded[1] || e == c.excluded[2];
       EXPECT_EQ(s.M(e) == 100, want) << "row " << e;
-      if (want && e != 1) EXPECT_EQ(s.R(e, 21), s.R(e, 22)) << "row " << e;
+      if (want && e != 1) { EXPECT_EQ(s.R(e, 21), s.R(e, 22)) << "row " << e; }
     }
   }
 }
@@ -298,7 +298,32 @@ TEST(LAG, HandsTheFixedPointToTheNeighbour) {
     EXPECT_EQ(s.R(2, 17), 0.6);
     EXPECT_NEAR(s.R(1, 12), c.offset, 1e-12);
     EXPECT_TRUE(std::isfinite(s.R(1, 12)));
+    // Offsets at both ends of the element: the station of its end is reported.
+    const bool reported = tr.listingUtf8().find(" EL    1. OG    2. IDENTISKE PROFILNR. = SLUTTPR.NR. -") != std::string::npos;
+    EXPECT_EQ(reported, c.sBeg != 0.0) << tr.listingUtf8();
   }
+}
+
+TEST(LAG, AnEndPointWithYEqualToMinusXIsAPoint) {
+  // Local coordinates (50, -50) add up to 0 but are a point: the element
+  // keeps its own start.
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  s.n = 2;
+  putFixedLine(s, 1, 10.0, 20.0, 0.5, 100.0);
+  s.R(1, 9) = 50.0;
+  s.R(1, 10) = -50.0;
+  putOpen(s, 2, 300.0);
+  s.R(1, 7) = 40.0;
+  s.R(1, 11) = 60.0;
+  s.R(1, 23) = 30.0;
+  s.R(1, 24) = 40.0;
+  s.R(1, 22) = 0.5;
+  s.savedBefore = 0;
+  LAG(tr.run, 1, 2);
+  EXPECT_EQ(s.R(1, 5), 10.0);
+  EXPECT_EQ(s.R(1, 6), 20.0);
+  EXPECT_EQ(s.R(1, 21), 40.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -398,7 +423,7 @@ TEST(MET1, TracingAddsLinesAndChangesNothing) {
       MET1(tr.run, 1, 3, 2);
       status[pass] = s.status;
       snapshotRows(s, pass == 0 ? plain : traced, pass == 0 ? mPlain : mTraced);
-      if (pass == 1) EXPECT_NE(tr.listingUtf8().find(" *** MET1       1       3       2"), std::string::npos);
+      if (pass == 1) { EXPECT_NE(tr.listingUtf8().find(" *** MET1       1       3       2"), std::string::npos); }
     }
     EXPECT_EQ(status[0], status[1]);
     for (int e = 1; e <= 3; ++e) {

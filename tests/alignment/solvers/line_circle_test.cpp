@@ -334,6 +334,87 @@ TEST(GRKR, StraightLineKWithoutAChainTurnHasNoSolution) {
 }
 
 // ---------------------------------------------------------------------------
+// The choice between the two centres of K, on tables whose candidates are
+// exact: GRKR's centres at (Y 3, X 6) and (Y 3, X 14), KRKR's at (Y 3, X 4)
+// and (Y -3, X 4); K of radius 3.
+
+struct ChoiceCase {
+  const char* name;
+  double gy, gx;  // K's given point
+  int status;     // status word on entry
+  double cy, cx;  // the centre taken
+};
+
+TEST(Choice, LineAndCircleTheGivenPointNearerToTheCircleOfKTiesToRowNinetySix) {
+  const ChoiceCase cases[] = {
+      {"on the circle about the first", 6.0, 6.0, 0, 3.0, 6.0},
+      {"on the circle about the second", 0.0, 14.0, 0, 3.0, 14.0},
+      {"other solution asked for", 6.0, 6.0, kOtherSolution, 3.0, 14.0},
+      {"equally far: row 96", 3.0, 10.0, 0, 3.0, 14.0},
+      {"equally far, other solution: still row 96", 3.0, 10.0, kOtherSolution, 3.0, 14.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 3;
+    putFixedLine(s, 1, 0.0, 0.0, 0.0, 100.0);
+    // Circle 3 of radius 8 about (6, 10), ending at (-2, 10) in direction 0.
+    putOpen(s, 3, 8.0);
+    s.R(3, 9) = -2.0;
+    s.R(3, 10) = 10.0;
+    s.R(3, 15) = 6.0;
+    s.R(3, 16) = 10.0;
+    s.R(3, 22) = 10.0;
+    putOpen(s, 2, 3.0);
+    givenPointY(s) = c.gy;
+    givenPointX(s) = c.gx;
+    s.status = c.status;
+    GRKR(tr.run, 1, 3, 2);
+    EXPECT_EQ(candidateY(s, kCandidateRowB), c.cy);
+    EXPECT_EQ(candidateX(s, kCandidateRowB), c.cx);
+    // The length on the line leads to that centre.
+    EXPECT_NEAR(lengthOnFirst(s), c.cx, 1e-12);
+  }
+}
+
+TEST(Choice, TwoCirclesTheGivenPointNearerToTheCircleOfKTiesToRowNinetySeven) {
+  const ChoiceCase cases[] = {
+      {"on the circle about the first", 6.0, 4.0, 0, 3.0, 4.0},
+      {"on the circle about the second", -6.0, 4.0, 0, -3.0, 4.0},
+      {"other solution asked for", 6.0, 4.0, kOtherSolution, -3.0, 4.0},
+      {"equally far: row 97", 0.0, 4.0, 0, -3.0, 4.0},
+      {"equally far, other solution: still row 97", 0.0, 4.0, kOtherSolution, -3.0, 4.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 3;
+    // Circles of radius -2 about (0, 0) and (0, 8), starting and ending in
+    // direction 0 at (2, 0) and (2, 8).
+    putOpen(s, 1, -2.0);
+    s.R(1, 5) = 2.0;
+    s.R(1, 6) = 0.0;
+    s.R(1, 22) = 3.0;
+    putOpen(s, 3, -2.0);
+    s.R(3, 9) = 2.0;
+    s.R(3, 10) = 8.0;
+    s.R(3, 16) = 8.0;
+    s.R(3, 22) = 3.0;
+    putOpen(s, 2, 3.0);
+    givenPointY(s) = c.gy;
+    givenPointX(s) = c.gx;
+    s.status = c.status;
+    KRKR(tr.run, 1, 3, 2);
+    double ky, kx;
+    centreAt(poseFromStart(s, 1, lengthOnFirst(s)), 3.0, ky, kx);
+    EXPECT_NEAR(ky, c.cy, 1e-9);
+    EXPECT_NEAR(kx, c.cx, 1e-9);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // KRKR: two circles, joined by a circle or a common tangent.
 
 TEST(KRKR, CircleKTangentToBothAndFiftyFiveFiftyFiveSwaps) {

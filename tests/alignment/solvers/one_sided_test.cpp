@@ -504,7 +504,9 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
     }
     ASSERT_EQ(s.status, 0) << name << "\n" << t.listingUtf8();
     expectStep(s, r.f, r.k, d, c.circleF, c.step.chain, c.rk, g.gy, g.gx, name);
-    if (d < 0) EXPECT_EQ(s.M(r.k), 1) << name;
+    if (d < 0) {
+      EXPECT_EQ(s.M(r.k), 1) << name;
+    }
   }
 }
 
@@ -563,6 +565,32 @@ TEST(OneSidedMet2, ReportsAnElementThatCannotReachItsPoint) {
     EXPECT_NE(lst.find(c.message), std::string::npos) << c.name << "\n" << lst;
     EXPECT_NE(lst.find("ELEMENT    3. INGEN LØSNING INNENFOR TILSLUTNINGSELEMENTET"), std::string::npos)
         << c.name << "\n" << lst;
+  }
+}
+
+TEST(OneSidedClothoidK, NoPositionOnTheClothoidReachesThePoint) {
+  for (bool circleF : {false, true}) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    t.run.workBudget = 100000;  // the search ends by itself, well within this
+    const Rows r = rowsFor(s, 1, 0);
+    if (circleF) {
+      fixedCircle(s, r.f, {1000.0, 2000.0, 0.4}, 600.0, 150.0);
+    } else {
+      fixedLine(s, r.f, {1000.0, 2000.0, 0.4}, 500.0);
+    }
+    // 400 m to the left: a clothoid turning right to radius 300 over 133 m
+    // never gets there.
+    shapeWithPoint(s, r.k, kInfiniteRadius, 300.0, 200.0, 1000.0 - 400.0 * std::cos(0.4),
+                   2000.0 + 400.0 * std::sin(0.4));
+    if (circleF) {
+      sv::KREI(t.run, r.f, r.k, 1);
+    } else {
+      sv::GRA(t.run, r.f, r.k, 1);
+    }
+    EXPECT_EQ(s.status, kNoSolution) << circleF;
+    EXPECT_NE(t.listingUtf8().find("MINSTE AVSTAND MELLOM DE GEOMETRISKE STEDER"), std::string::npos)
+        << circleF << "\n" << t.listingUtf8();
   }
 }
 
@@ -729,6 +757,7 @@ TEST(OneSidedKlo, NoPositionOnTheClothoidReachesThePoint) {
   for (const Case& c : cases) {
     TestRun t;
     Storage& s = t.run.alignment;
+    t.run.workBudget = 100000;  // the search ends by itself, well within this
     s.n = 2;
     placedClothoid(t, 1, {0.0, 0.0, 0.0}, kInfiniteRadius, 300.0, std::sqrt(300.0 * 120.0));
     s.M(1) = 1;
@@ -790,7 +819,6 @@ Storage solveDeck(const std::string& deck, std::string& listingUtf8) {
 }
 
 double radians(double gon) { return ig::toRadians(gon); }
-bool straight(double r) { return curv(r) == 0.0; }
 
 Pose startOf(const Storage& s, int e) { return {s.R(e, 5), s.R(e, 6), radians(s.R(e, 17))}; }
 Pose endOf(const Storage& s, int e) { return {s.R(e, 9), s.R(e, 10), radians(s.R(e, 18))}; }
@@ -801,7 +829,10 @@ Pose runElement(const Storage& s, int e) {
   const Pose p = startOf(s, e);
   if (r1 == 0.0 && r2 == 0.0) return ig::alongLine(p, len);
   if (r1 == r2) return ig::alongArc(p, r1, len);
-  return ig::alongClothoid(p, curv(r1), curv(r2), len);
+  // A clothoid cut short at a connection keeps its radii in the table: its
+  // curvature runs from the start radius at the rate 1 / A^2.
+  const double k0 = curv(r1), rate = (curv(r2) > k0 ? 1.0 : -1.0) / (s.R(e, 4) * s.R(e, 4));
+  return ig::alongClothoid(p, k0, k0 + rate * len, len);
 }
 
 // Smallest distance from (y, x) to element e (within its length).
@@ -839,46 +870,60 @@ struct DeckCase {
   double kLength;    // K's length when its own data give it (0: to G)
 };
 
+const DeckCase kDeckCases[] = {
+    {"onesided_line_from_circle", 1, 2, 0.0},     {"onesided_circle_from_line", 1, 2, 0.0},
+    {"onesided_clothoid_from_line", 1, 2, 0.0},   {"onesided_clothoid_from_circle", 1, 2, 0.0},
+    {"onesided_line_through_chain", 1, 3, 0.0},   {"onesided_line_from_clothoid", 1, 2, 0.0},
+    {"onesided_back_line", 2, 1, 0.0},            {"onesided_back_circle", 2, 1, 0.0},
+    {"onesided_back_clothoid", 2, 1, 0.0},        {"onesided_open_end", 1, 2, 200.0},
+};
+
 TEST(OneSidedDecks, SolvedAgainstIndependentGeometry) {
-  const DeckCase cases[] = {
-      {"onesided_line_from_circle", 1, 2, 0.0},   {"onesided_circle_from_line", 1, 2, 0.0},
-      {"onesided_clothoid_from_line", 1, 2, 0.0}, {"onesided_clothoid_from_circle", 1, 2, 0.0},
-      {"onesided_back_line", 2, 1, 0.0},          {"onesided_back_circle", 2, 1, 0.0},
-      {"onesided_back_clothoid", 2, 1, 0.0},      {"onesided_open_end", 1, 2, 200.0},
-  };
-  for (const DeckCase& c : cases) {
+  for (const DeckCase& c : kDeckCases) {
     const std::string deck = readDeck(c.name);
     ASSERT_FALSE(deck.empty()) << c.name;
     const auto els = deckElements(deck);
-    ASSERT_EQ(els.size(), 2u) << c.name;
+    const int n = static_cast<int>(els.size());
     std::string lst;
     const Storage s = solveDeck(deck, lst);
     const std::string name = c.name;
-    ASSERT_EQ(s.n, 2) << name;
-    EXPECT_EQ(lst.find("BEREGNING AVBRUTT"), std::string::npos) << name << "\n" << lst;
-    for (int e = 1; e <= 2; ++e) {
+    ASSERT_EQ(s.n, n) << name;
+    EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << name << "\n" << lst;
+    for (int e = 1; e <= n; ++e) {
       EXPECT_GT(s.R(e, 1), 0.0) << name << " element " << e << " not computed";
       const Pose run = runElement(s, e), end = endOf(s, e);
       EXPECT_NEAR(run.y, end.y, 0.001) << name << " element " << e;
       EXPECT_NEAR(run.x, end.x, 0.001) << name << " element " << e;
       EXPECT_NEAR(std::remainder(run.dir - end.dir, 2 * M_PI), 0.0, 1e-6) << name << " element " << e;
     }
-    // The chain runs on tangentially.
-    EXPECT_NEAR(s.R(1, 9), s.R(2, 5), 1e-6) << name;
-    EXPECT_NEAR(s.R(1, 10), s.R(2, 6), 1e-6) << name;
-    EXPECT_NEAR(std::remainder(radians(s.R(1, 18) - s.R(2, 17)), 2 * M_PI), 0.0, 1e-7) << name;
-    // F keeps its given points on its line or circle, and its far end.
+    // The chain runs on tangentially, and its elements keep their lengths.
+    for (int e = 1; e < n; ++e) {
+      EXPECT_NEAR(s.R(e, 9), s.R(e + 1, 5), 1e-6) << name << " after " << e;
+      EXPECT_NEAR(s.R(e, 10), s.R(e + 1, 6), 1e-6) << name << " after " << e;
+      EXPECT_NEAR(std::remainder(radians(s.R(e, 18) - s.R(e + 1, 17)), 2 * M_PI), 0.0, 1e-7) << name << " after " << e;
+    }
+    for (int e = std::min(c.f, c.k) + 1; e < std::max(c.f, c.k); ++e) {
+      EXPECT_NEAR(s.R(e, 21), els[static_cast<std::size_t>(e - 1)].len, 1e-6) << name << " chain " << e;
+    }
+    // F keeps its given points (on its line, circle or whole clothoid) and
+    // its far end.
     const DeckElement& fe = els[static_cast<std::size_t>(c.f - 1)];
     const DeckElement& ke = els[static_cast<std::size_t>(c.k - 1)];
-    EXPECT_LT(distanceToCurve(s, c.f, fe.y1, fe.x1), 1e-6) << name;
-    EXPECT_LT(distanceToCurve(s, c.f, fe.y2, fe.x2), 1e-6) << name;
     const bool forward = c.f < c.k;
     EXPECT_NEAR(s.R(c.f, forward ? 5 : 9), forward ? fe.y1 : fe.y2, 1e-6) << name;
     EXPECT_NEAR(s.R(c.f, forward ? 6 : 10), forward ? fe.x1 : fe.x2, 1e-6) << name;
+    if (fe.r1 != fe.r2) {
+      const Pose whole = ig::alongClothoid(startOf(s, c.f), curv(fe.r1), curv(fe.r2),
+                                           fe.a * fe.a * std::fabs(curv(fe.r2) - curv(fe.r1)));
+      EXPECT_NEAR(whole.y, fe.y2, 0.001) << name;
+      EXPECT_NEAR(whole.x, fe.x2, 0.001) << name;
+    } else {
+      EXPECT_LT(distanceToCurve(s, c.f, fe.y1, fe.x1), 1e-6) << name;
+      EXPECT_LT(distanceToCurve(s, c.f, fe.y2, fe.x2), 1e-6) << name;
+    }
     // K passes through its point: at its far end when its length is open.
     EXPECT_LT(distanceToElement(s, c.k, ke.y1, ke.x1), 0.0005) << name;
-    const bool clothoid = ke.r1 != ke.r2;
-    if (clothoid) {
+    if (ke.r1 != ke.r2) {
       EXPECT_NEAR(s.R(c.k, 21), ke.a * ke.a * std::fabs(curv(ke.r2) - curv(ke.r1)), 0.001) << name;
     } else if (c.kLength != 0.0) {
       EXPECT_NEAR(s.R(c.k, 21), c.kLength, 0.001) << name;
@@ -890,11 +935,9 @@ TEST(OneSidedDecks, SolvedAgainstIndependentGeometry) {
 }
 
 TEST(OneSidedDecks, InvariantUnderMovePrintSwitchAndRepetition) {
-  for (const char* name : {"onesided_line_from_circle", "onesided_circle_from_line", "onesided_clothoid_from_line",
-                           "onesided_clothoid_from_circle", "onesided_back_line", "onesided_back_circle",
-                           "onesided_back_clothoid", "onesided_open_end"}) {
-    SCOPED_TRACE(name);
-    inv::expectInvariant(readDeck(name));
+  for (const DeckCase& c : kDeckCases) {
+    SCOPED_TRACE(c.name);
+    inv::expectInvariant(readDeck(c.name));
   }
 }
 
