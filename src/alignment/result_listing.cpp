@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "alignment/elements.hpp"
 #include "job/headings.hpp"
+#include "listing/format.hpp"
 
 namespace liro::alignment {
 
@@ -42,17 +42,8 @@ void heading(job::Run& run, Page& page) {
   page.lines = 14;
 }
 
-// Column 1 as the element number printed: plus or minus 0.01, cut toward
-// zero.  A number too large for any field (or not a number) is kept large, so
-// that its field prints as asterisks.
-std::int64_t elementNumber(double el) {
-  constexpr double kLarge = 1e12;
-  if (!(std::fabs(el) < kLarge)) return el < 0.0 ? -static_cast<std::int64_t>(kLarge) : static_cast<std::int64_t>(kLarge);
-  return static_cast<std::int64_t>(std::trunc(el < 0.0 ? el - 0.01 : el + 0.01));
-}
-
 // The element number: " *" I3 for a method code above 30, else 1X I4.
-Line number(std::int64_t nr, bool starred) {
+Line number(int nr, bool starred) {
   Line line;
   if (starred) {
     line.t(" *").i(nr, 3);
@@ -67,7 +58,7 @@ Line& point(Line& line, double x, double y, double dir) { return line.f(x, 11, 3
 
 bool realRadius(double r) { return std::fabs(r) >= 0.001 && std::fabs(r) <= kRealRadiusMax; }
 
-void notComputed(job::Run& run, int e, std::int64_t nr) {
+void notComputed(job::Run& run, int e, int nr) {
   const Storage& s = run.alignment;
   const double rb = s.R(e, col::kRBeg), re = s.R(e, col::kREnd), a = s.R(e, col::kParam);
   const bool param = std::fabs(a) >= 0.001;
@@ -98,7 +89,7 @@ void notComputed(job::Run& run, int e, std::int64_t nr) {
 
 // First line of a computed element up to its "B": the start station or a
 // dash, then the radius part given by the caller.
-Line startOfFirst(std::int64_t nr, bool starred, bool breakSeen, double station) {
+Line startOfFirst(int nr, bool starred, bool breakSeen, double station) {
   Line line = number(nr, starred);
   if (breakSeen) {
     line.x(7).t("-");
@@ -108,7 +99,7 @@ Line startOfFirst(std::int64_t nr, bool starred, bool breakSeen, double station)
   return line;
 }
 
-void lineBlock(job::Run& run, int e, std::int64_t nr, bool starred, bool breakSeen) {
+void lineBlock(job::Run& run, int e, int nr, bool starred, bool breakSeen) {
   const Storage& s = run.alignment;
   Line first = startOfFirst(nr, starred, breakSeen, s.R(e, col::kStationStart));
   first.x(breakSeen ? 11 : 8).t("-").x(9).t("-").x(4).t("B");
@@ -120,7 +111,7 @@ void lineBlock(job::Run& run, int e, std::int64_t nr, bool starred, bool breakSe
   run.listing.put(second);
 }
 
-void circleBlock(job::Run& run, int e, std::int64_t nr, bool starred, bool breakSeen) {
+void circleBlock(job::Run& run, int e, int nr, bool starred, bool breakSeen) {
   const Storage& s = run.alignment;
   Line first = startOfFirst(nr, starred, breakSeen, s.R(e, col::kStationStart));
   if (breakSeen) first.x(3);
@@ -145,7 +136,7 @@ double straightenedRadius(double r, double a) {
 
 double displayRadius(double r) { return std::fabs(r) >= kDisplayLarge ? 0.001 : r; }
 
-void clothoidBlock(job::Run& run, int e, std::int64_t nr, bool starred, bool breakSeen) {
+void clothoidBlock(job::Run& run, int e, int nr, bool starred, bool breakSeen) {
   Storage& s = run.alignment;
   const double a = s.R(e, col::kParam);
   s.R(e, col::kRBeg) = straightenedRadius(s.R(e, col::kRBeg), a);
@@ -192,7 +183,9 @@ void DRU(job::Run& run) {
     s.cur = e;
     if (s.M(e) > 50) continue;
     const double el = s.R(e, col::kElNr);
-    const std::int64_t nr = elementNumber(el);
+    // Far beyond any element number: prints as asterisks, never overflows.
+    const int nr = static_cast<int>(
+        std::clamp<std::int64_t>(listing::truncated(el < 0.0 ? el - 0.01 : el + 0.01), -999999999, 999999999));
     ++printed;
     if (page.lines > kPageLines) heading(run, page);
     const bool starred = s.M(e) > 30;

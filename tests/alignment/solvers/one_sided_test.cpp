@@ -476,6 +476,10 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
       {false, kSteps[1], 0.0, 90.0, 60.0},     {true, kSteps[1], 0.0, 90.0, 60.0},
       {true, kSteps[0], -350.0, 70.0, 110.0},
       {true, kSteps[3], 400.0, 100.0, 80.0},  {true, kSteps[2], 0.0, 30.0, 150.0},
+      // Regression: a backward arc of more than a quarter circle.  Turning
+      // the central angle to the backward sense after bringing it into range
+      // made it negative, and the circle was refused.
+      {false, kSteps[2], -300.0, 60.0, 600.0}, {true, kSteps[2], 250.0, 60.0, 500.0},
   };
   for (const Case& c : cases) {
     TestRun t;
@@ -497,6 +501,7 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
     s.M(r.k) = 1;
     const std::string name = std::string(c.circleF ? "circle F, " : "line F, ") + c.step.name + ", K r " +
                              std::to_string(c.rk);
+    const Storage before = s;
     if (d > 0) {
       sv::MET2(t.run, r.f, r.k, 1);
     } else {
@@ -506,6 +511,14 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
     expectStep(s, r.f, r.k, d, c.circleF, c.step.chain, c.rk, g.gy, g.gx, name);
     if (d < 0) {
       EXPECT_EQ(s.M(r.k), 1) << name;
+      // A direction of 0 is a backward step too.
+      TestRun t0;
+      Storage& s0 = t0.run.alignment;
+      s0 = before;
+      sv::MET2(t0.run, r.k, r.f, 0);
+      for (int e = 1; e <= s.n; ++e) {
+        for (int col = 1; col <= 24; ++col) EXPECT_EQ(s0.R(e, col), s.R(e, col)) << name << " D = 0";
+      }
     }
   }
 }
@@ -683,6 +696,33 @@ TEST(OneSidedAbst, GoesOnPastAnOvershootingStep) {
   ASSERT_GT(std::fabs(dist1 - foot.dist), 0.01);    // and its distance is biased
   sv::ABST(t.run, z1, z2, 1);
   EXPECT_NEAR(z1, foot.dist, 0.0005);
+}
+
+// With column 10 at 0 (no direction sign) the other centre is taken, from
+// which G lies behind the circle's start: the central angle is negative and
+// the step fails.  The old routine finished the circle all the same when the
+// print switch was negative; tracing never changes the table.
+TEST(OneSidedMet2, CircleWithItsPointBehindItsStartIsRefused) {
+  std::vector<std::vector<double>> rowK;
+  for (double printSwitch : {0.0, -1.0}) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    s.printSwitch = printSwitch;
+    s.n = 2;
+    fixedLine(s, 1, {1000.0, 2000.0, 0.4}, 500.0);
+    const Target g = pointOnK(onLine(s, 1, 1, 120.0), 300.0, 90.0, 1);
+    shapeWithPoint(s, 2, 300.0, 300.0, 0.0, g.gy, g.gx, 0.0);
+    s.M(2) = 1;
+    sv::MET2(t.run, 1, 2, 1);
+    EXPECT_EQ(s.status, kNoSolution) << printSwitch;
+    EXPECT_NE(t.listingUtf8().find("ELEMENT    2. TVANGSPUNKTET LIGGER I TILSTØTENDE ELEMENTS OMRÅDE   -90.00"),
+              std::string::npos)
+        << t.listingUtf8();
+    std::vector<double> row;
+    for (int col = 1; col <= 24; ++col) row.push_back(s.R(2, col));
+    rowK.push_back(row);
+  }
+  EXPECT_EQ(rowK[0], rowK[1]);
 }
 
 // ---------------------------------------------------------------------------
