@@ -205,7 +205,7 @@ std::string readFile(const fs::path& p) {
 TEST(MainPoints, AlignmentDecksFollowTheirGeometry) {
   const fs::path root = fs::path(LIRO_SOURCE_DIR);
   struct Deck {
-    const char* name;  // below tests/decks
+    const char* name;  // below tests/decks, or a path below the source tree
     std::size_t jobs, elements;  // jobs with a result listing, elements computed in all
     bool messages;               // a control and error listing
   };
@@ -222,7 +222,8 @@ TEST(MainPoints, AlignmentDecksFollowTheirGeometry) {
       {"examples/alignment.deck", 2, 10, false},
   };
   for (const Deck& d : decks) {
-    const fs::path path = root / "tests" / "decks" / (std::string(d.name) + ".deck");
+    const std::string name = d.name;
+    const fs::path path = name.find('/') != std::string::npos ? root / name : root / "tests" / "decks" / (name + ".deck");
     const auto result = liro::testing::runDeck(readFile(path));
     const std::string listing = result.listingUtf8();
     const auto jobs = readResults(listing);
