@@ -142,6 +142,11 @@ void MET5(job::Run& run, int f, int g, int k) {
   s.savedBefore = 0;
   s.savedAfter = 0;
 
+  if (f < 1 || g > s.n || !(f < k && k < g)) {
+    FEILEL(run, 16, s.R(f, col::kElNr));
+    s.status = kNoSolution;
+    return;
+  }
   RowSnapshot saved;
   for (int r : {f, f + 1, g, g + 1}) saved.save(s, r);
   const double py = s.R(k, col::kYStart), px = s.R(k, col::kXStart);
@@ -255,6 +260,10 @@ void MET6(job::Run& run, int& a1, int a2, int d) {
   const int dd = forward ? 1 : -1;
   int f = forward ? a1 : a2;
   const int k = forward ? a2 : a1;
+  if (f < 1 || f > s.n || k < 1 || k > s.n || (k - f) * dd <= 0) {
+    MET2(run, a1, a2, d);  // refuses it with its own message
+    return;
+  }
 
   if (s.M(f) >= 10) {
     f = prepareRun(run, f, forward);
@@ -274,7 +283,7 @@ void MET6(job::Run& run, int& a1, int a2, int d) {
 
   // The circle of approximate radius: the last one met from F towards K.
   int c = 0;
-  for (int e = f + dd; e >= 1 && e <= kRows; e += dd) {
+  for (int e = f + dd; e >= 1 && e <= s.n; e += dd) {
     run.tick();
     if (isMarker011(s.R(e, col::kREnd))) c = e;
     if (e == k) break;

@@ -459,6 +459,11 @@ void MET3(job::Run& run, int f, int g, int k) {
   s.savedBefore = 0;
   s.savedAfter = 0;
 
+  // Element numbers outside the alignment, or no element between F and G.
+  if (f < 1 || g > s.n || !(f < k && k < g)) {
+    noClothoid(run, k >= 1 && k <= s.n ? k : f, 0.0);
+    return;
+  }
   int a1 = 0, b1 = 0, a2 = 0, b2 = 0;
   EIN(run, f, 1, a1, b1);
   EIN(run, g, -1, a2, b2);
@@ -553,6 +558,11 @@ void MET4(job::Run& run, int a1, int a2, int d) {
   d = d >= 0 ? 1 : -1;
   int f = d > 0 ? a1 : a2;
   const int k = d > 0 ? a2 : a1;
+  // K must lie beyond F in the direction of the step, both in the alignment.
+  if (f < 1 || f > s.n || k < 1 || k > s.n || (k - f) * d <= 0) {
+    s.status = kNoSolution;
+    return;
+  }
   if (d < 0) s.M(a1) = 1;
   int first = 0;  // the chain's first element is first + d
 

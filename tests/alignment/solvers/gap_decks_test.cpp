@@ -74,11 +74,17 @@ std::vector<Printed> readResult(const std::string& listingUtf8) {
   return out;
 }
 
-// The designed element: start pose, radius (0 line), length.
+// The designed element: start pose, radius (0 line), length; a clothoid
+// runs from curvature k0 to k1.
 struct Designed {
   Pose start;
   double radius, length;
-  Pose end() const { return radius == 0.0 ? alongLine(start, length) : alongArc(start, radius, length); }
+  bool clothoid = false;
+  double k0 = 0.0, k1 = 0.0;
+  Pose end() const {
+    if (clothoid) return alongClothoid(start, k0, k1, length);
+    return radius == 0.0 ? alongLine(start, length) : alongArc(start, radius, length);
+  }
 };
 
 double gradDiff(double a, double b) {
@@ -105,7 +111,12 @@ void expectAsDesigned(const std::vector<Printed>& printed, const std::vector<Des
     EXPECT_NEAR(p.x1, e.x, 0.003);
     EXPECT_NEAR(p.y1, e.y, 0.003);
     EXPECT_NEAR(gradDiff(p.dir1, toGrads(e.dir)), 0.0, 0.002);
-    if (d.radius != 0.0) {
+    if (d.clothoid) {
+      ASSERT_TRUE(p.hasV);
+      const Pose a{p.y0, p.x0, toRadians(p.dir0)}, b{p.y1, p.x1, toRadians(p.dir1)};
+      EXPECT_NEAR((p.vy - a.y) * std::cos(a.dir) - (p.vx - a.x) * std::sin(a.dir), 0.0, 0.003);
+      EXPECT_NEAR((p.vy - b.y) * std::cos(b.dir) - (p.vx - b.x) * std::sin(b.dir), 0.0, 0.003);
+    } else if (d.radius != 0.0) {
       EXPECT_NEAR(p.radius, d.radius, 0.0005);
       ASSERT_TRUE(p.hasCentre);
       // The centre: the given radius from both ends, on the side the radius says.
@@ -203,6 +214,29 @@ TEST(GapDecks, TwoFixedCirclesJoinedByAReverseCircleThroughItsGivenPoint) {
   expectAsDesigned(printed, design, 1000.0);
   ASSERT_EQ(printed.size(), 3u);
   EXPECT_NEAR(offElement(printed[1], 1155.063, 2079.138), 0.0, 0.003) << "the given point is on the circle";
+  invariance::expectInvariant(deck);
+}
+
+TEST(GapDecks, TwoFixedLinesJoinedByClothoidsOfKnownParameterAndACircle) {
+  // Line, clothoid A = 200 into R = 400, circle K, clothoid A = 150 out of
+  // it, line: the clothoids are chains on both sides of K.
+  const std::string deck = readDeck("gap_clothoids_circle");
+  const std::string lst = runDeck(deck).listingUtf8();
+  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+  const Pose s1{2000.0, 1000.0, 40 * kG};
+  const Pose p1 = alongLine(s1, 300.0);
+  const Pose p2 = alongClothoid(p1, 0.0, 1.0 / 400.0, 100.0);
+  const Pose p3 = alongArc(p2, 400.0, 200.0);
+  const Pose p4 = alongClothoid(p3, 1.0 / 400.0, 0.0, 56.25);
+  const std::vector<Designed> design = {{s1, 0.0, 300.0},
+                                        {p1, 0.0, 100.0, true, 0.0, 1.0 / 400.0},
+                                        {p2, 400.0, 200.0},
+                                        {p3, 0.0, 56.25, true, 1.0 / 400.0, 0.0},
+                                        {p4, 0.0, 400.0}};
+  const auto printed = readResult(lst);
+  expectAsDesigned(printed, design, 1000.0);
+  ASSERT_EQ(printed.size(), 5u);
+  EXPECT_NEAR(offElement(printed[2], 1384.713, 2315.156), 0.0, 0.003) << "the given point is on the circle";
   invariance::expectInvariant(deck);
 }
 

@@ -476,6 +476,10 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
       {false, kSteps[1], 0.0, 90.0, 60.0},     {true, kSteps[1], 0.0, 90.0, 60.0},
       {true, kSteps[0], -350.0, 70.0, 110.0},
       {true, kSteps[3], 400.0, 100.0, 80.0},  {true, kSteps[2], 0.0, 30.0, 150.0},
+      // Regression: a backward arc of more than a quarter circle.  Turning
+      // the central angle to the backward sense after bringing it into range
+      // made it negative, and the circle was refused.
+      {false, kSteps[2], -300.0, 60.0, 600.0}, {true, kSteps[2], 250.0, 60.0, 500.0},
   };
   for (const Case& c : cases) {
     TestRun t;
@@ -497,6 +501,7 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
     s.M(r.k) = 1;
     const std::string name = std::string(c.circleF ? "circle F, " : "line F, ") + c.step.name + ", K r " +
                              std::to_string(c.rk);
+    const Storage before = s;
     if (d > 0) {
       sv::MET2(t.run, r.f, r.k, 1);
     } else {
@@ -504,7 +509,17 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
     }
     ASSERT_EQ(s.status, 0) << name << "\n" << t.listingUtf8();
     expectStep(s, r.f, r.k, d, c.circleF, c.step.chain, c.rk, g.gy, g.gx, name);
-    if (d < 0) EXPECT_EQ(s.M(r.k), 1) << name;
+    if (d < 0) {
+      EXPECT_EQ(s.M(r.k), 1) << name;
+      // A direction of 0 is a backward step too.
+      TestRun t0;
+      Storage& s0 = t0.run.alignment;
+      s0 = before;
+      sv::MET2(t0.run, r.k, r.f, 0);
+      for (int e = 1; e <= s.n; ++e) {
+        for (int col = 1; col <= 24; ++col) EXPECT_EQ(s0.R(e, col), s.R(e, col)) << name << " D = 0";
+      }
+    }
   }
 }
 
@@ -683,6 +698,33 @@ TEST(OneSidedAbst, GoesOnPastAnOvershootingStep) {
   EXPECT_NEAR(z1, foot.dist, 0.0005);
 }
 
+// With column 10 at 0 (no direction sign) the other centre is taken, from
+// which G lies behind the circle's start: the central angle is negative and
+// the step fails.  The old routine finished the circle all the same when the
+// print switch was negative; tracing never changes the table.
+TEST(OneSidedMet2, CircleWithItsPointBehindItsStartIsRefused) {
+  std::vector<std::vector<double>> rowK;
+  for (double printSwitch : {0.0, -1.0}) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    s.printSwitch = printSwitch;
+    s.n = 2;
+    fixedLine(s, 1, {1000.0, 2000.0, 0.4}, 500.0);
+    const Target g = pointOnK(onLine(s, 1, 1, 120.0), 300.0, 90.0, 1);
+    shapeWithPoint(s, 2, 300.0, 300.0, 0.0, g.gy, g.gx, 0.0);
+    s.M(2) = 1;
+    sv::MET2(t.run, 1, 2, 1);
+    EXPECT_EQ(s.status, kNoSolution) << printSwitch;
+    EXPECT_NE(t.listingUtf8().find("ELEMENT    2. TVANGSPUNKTET LIGGER I TILSTØTENDE ELEMENTS OMRÅDE   -90.00"),
+              std::string::npos)
+        << t.listingUtf8();
+    std::vector<double> row;
+    for (int col = 1; col <= 24; ++col) row.push_back(s.R(2, col));
+    rowK.push_back(row);
+  }
+  EXPECT_EQ(rowK[0], rowK[1]);
+}
+
 // ---------------------------------------------------------------------------
 // KLO: F a clothoid
 
@@ -817,7 +859,6 @@ Storage solveDeck(const std::string& deck, std::string& listingUtf8) {
 }
 
 double radians(double gon) { return ig::toRadians(gon); }
-bool straight(double r) { return curv(r) == 0.0; }
 
 Pose startOf(const Storage& s, int e) { return {s.R(e, 5), s.R(e, 6), radians(s.R(e, 17))}; }
 Pose endOf(const Storage& s, int e) { return {s.R(e, 9), s.R(e, 10), radians(s.R(e, 18))}; }
@@ -828,7 +869,10 @@ Pose runElement(const Storage& s, int e) {
   const Pose p = startOf(s, e);
   if (r1 == 0.0 && r2 == 0.0) return ig::alongLine(p, len);
   if (r1 == r2) return ig::alongArc(p, r1, len);
-  return ig::alongClothoid(p, curv(r1), curv(r2), len);
+  // A clothoid cut short at a connection keeps its radii in the table: its
+  // curvature runs from the start radius at the rate 1 / A^2.
+  const double k0 = curv(r1), rate = (curv(r2) > k0 ? 1.0 : -1.0) / (s.R(e, 4) * s.R(e, 4));
+  return ig::alongClothoid(p, k0, k0 + rate * len, len);
 }
 
 // Smallest distance from (y, x) to element e (within its length).
@@ -866,46 +910,60 @@ struct DeckCase {
   double kLength;    // K's length when its own data give it (0: to G)
 };
 
+const DeckCase kDeckCases[] = {
+    {"onesided_line_from_circle", 1, 2, 0.0},     {"onesided_circle_from_line", 1, 2, 0.0},
+    {"onesided_clothoid_from_line", 1, 2, 0.0},   {"onesided_clothoid_from_circle", 1, 2, 0.0},
+    {"onesided_line_through_chain", 1, 3, 0.0},   {"onesided_line_from_clothoid", 1, 2, 0.0},
+    {"onesided_back_line", 2, 1, 0.0},            {"onesided_back_circle", 2, 1, 0.0},
+    {"onesided_back_clothoid", 2, 1, 0.0},        {"onesided_open_end", 1, 2, 200.0},
+};
+
 TEST(OneSidedDecks, SolvedAgainstIndependentGeometry) {
-  const DeckCase cases[] = {
-      {"onesided_line_from_circle", 1, 2, 0.0},   {"onesided_circle_from_line", 1, 2, 0.0},
-      {"onesided_clothoid_from_line", 1, 2, 0.0}, {"onesided_clothoid_from_circle", 1, 2, 0.0},
-      {"onesided_back_line", 2, 1, 0.0},          {"onesided_back_circle", 2, 1, 0.0},
-      {"onesided_back_clothoid", 2, 1, 0.0},      {"onesided_open_end", 1, 2, 200.0},
-  };
-  for (const DeckCase& c : cases) {
+  for (const DeckCase& c : kDeckCases) {
     const std::string deck = readDeck(c.name);
     ASSERT_FALSE(deck.empty()) << c.name;
     const auto els = deckElements(deck);
-    ASSERT_EQ(els.size(), 2u) << c.name;
+    const int n = static_cast<int>(els.size());
     std::string lst;
     const Storage s = solveDeck(deck, lst);
     const std::string name = c.name;
-    ASSERT_EQ(s.n, 2) << name;
-    EXPECT_EQ(lst.find("BEREGNING AVBRUTT"), std::string::npos) << name << "\n" << lst;
-    for (int e = 1; e <= 2; ++e) {
+    ASSERT_EQ(s.n, n) << name;
+    EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << name << "\n" << lst;
+    for (int e = 1; e <= n; ++e) {
       EXPECT_GT(s.R(e, 1), 0.0) << name << " element " << e << " not computed";
       const Pose run = runElement(s, e), end = endOf(s, e);
       EXPECT_NEAR(run.y, end.y, 0.001) << name << " element " << e;
       EXPECT_NEAR(run.x, end.x, 0.001) << name << " element " << e;
       EXPECT_NEAR(std::remainder(run.dir - end.dir, 2 * M_PI), 0.0, 1e-6) << name << " element " << e;
     }
-    // The chain runs on tangentially.
-    EXPECT_NEAR(s.R(1, 9), s.R(2, 5), 1e-6) << name;
-    EXPECT_NEAR(s.R(1, 10), s.R(2, 6), 1e-6) << name;
-    EXPECT_NEAR(std::remainder(radians(s.R(1, 18) - s.R(2, 17)), 2 * M_PI), 0.0, 1e-7) << name;
-    // F keeps its given points on its line or circle, and its far end.
+    // The chain runs on tangentially, and its elements keep their lengths.
+    for (int e = 1; e < n; ++e) {
+      EXPECT_NEAR(s.R(e, 9), s.R(e + 1, 5), 1e-6) << name << " after " << e;
+      EXPECT_NEAR(s.R(e, 10), s.R(e + 1, 6), 1e-6) << name << " after " << e;
+      EXPECT_NEAR(std::remainder(radians(s.R(e, 18) - s.R(e + 1, 17)), 2 * M_PI), 0.0, 1e-7) << name << " after " << e;
+    }
+    for (int e = std::min(c.f, c.k) + 1; e < std::max(c.f, c.k); ++e) {
+      EXPECT_NEAR(s.R(e, 21), els[static_cast<std::size_t>(e - 1)].len, 1e-6) << name << " chain " << e;
+    }
+    // F keeps its given points (on its line, circle or whole clothoid) and
+    // its far end.
     const DeckElement& fe = els[static_cast<std::size_t>(c.f - 1)];
     const DeckElement& ke = els[static_cast<std::size_t>(c.k - 1)];
-    EXPECT_LT(distanceToCurve(s, c.f, fe.y1, fe.x1), 1e-6) << name;
-    EXPECT_LT(distanceToCurve(s, c.f, fe.y2, fe.x2), 1e-6) << name;
     const bool forward = c.f < c.k;
     EXPECT_NEAR(s.R(c.f, forward ? 5 : 9), forward ? fe.y1 : fe.y2, 1e-6) << name;
     EXPECT_NEAR(s.R(c.f, forward ? 6 : 10), forward ? fe.x1 : fe.x2, 1e-6) << name;
+    if (fe.r1 != fe.r2) {
+      const Pose whole = ig::alongClothoid(startOf(s, c.f), curv(fe.r1), curv(fe.r2),
+                                           fe.a * fe.a * std::fabs(curv(fe.r2) - curv(fe.r1)));
+      EXPECT_NEAR(whole.y, fe.y2, 0.001) << name;
+      EXPECT_NEAR(whole.x, fe.x2, 0.001) << name;
+    } else {
+      EXPECT_LT(distanceToCurve(s, c.f, fe.y1, fe.x1), 1e-6) << name;
+      EXPECT_LT(distanceToCurve(s, c.f, fe.y2, fe.x2), 1e-6) << name;
+    }
     // K passes through its point: at its far end when its length is open.
     EXPECT_LT(distanceToElement(s, c.k, ke.y1, ke.x1), 0.0005) << name;
-    const bool clothoid = ke.r1 != ke.r2;
-    if (clothoid) {
+    if (ke.r1 != ke.r2) {
       EXPECT_NEAR(s.R(c.k, 21), ke.a * ke.a * std::fabs(curv(ke.r2) - curv(ke.r1)), 0.001) << name;
     } else if (c.kLength != 0.0) {
       EXPECT_NEAR(s.R(c.k, 21), c.kLength, 0.001) << name;
@@ -917,11 +975,9 @@ TEST(OneSidedDecks, SolvedAgainstIndependentGeometry) {
 }
 
 TEST(OneSidedDecks, InvariantUnderMovePrintSwitchAndRepetition) {
-  for (const char* name : {"onesided_line_from_circle", "onesided_circle_from_line", "onesided_clothoid_from_line",
-                           "onesided_clothoid_from_circle", "onesided_back_line", "onesided_back_circle",
-                           "onesided_back_clothoid", "onesided_open_end"}) {
-    SCOPED_TRACE(name);
-    inv::expectInvariant(readDeck(name));
+  for (const DeckCase& c : kDeckCases) {
+    SCOPED_TRACE(c.name);
+    inv::expectInvariant(readDeck(c.name));
   }
 }
 

@@ -1,0 +1,130 @@
+// Generates large decks of 2101 jobs from template decks: every job of every
+// template, repeated with its coordinates moved (given points of constraint
+// cards and the points of table-10 cards), until the number of jobs is reached.
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace liro::bench {
+
+// The jobs of a deck: each from its program card up to the card before the
+// next program card (the final SLUT card is left out).
+inline std::vector<std::vector<std::string>> jobsOf(const std::string& deckText) {
+  std::vector<std::vector<std::string>> jobs;
+  std::istringstream in(deckText);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream fields(line);
+    std::string type, program;
+    fields >> type >> program;
+    if (type == "90") {
+      if (program.find("SLUT") != std::string::npos) break;
+      if (program.find("2101") == std::string::npos) {
+        jobs.emplace_back();  // not a 2101 job: left out
+        jobs.back().push_back("");
+        continue;
+      }
+      jobs.emplace_back();
+    }
+    if (!jobs.empty()) jobs.back().push_back(line);
+  }
+  std::vector<std::vector<std::string>> kept;
+  for (auto& j : jobs)
+    if (!j.empty() && !j.front().empty()) kept.push_back(j);
+  return kept;
+}
+
+inline std::vector<double> numbers(const std::string& line, std::string& type) {
+  std::istringstream in(line);
+  in >> type;
+  std::vector<double> v;
+  std::string f;
+  while (in >> f) v.push_back(std::atof(f.c_str()));
+  return v;
+}
+
+inline std::string card(const std::string& type, const std::vector<double>& v) {
+  std::string s = type;
+  char buf[32];
+  for (double x : v) {
+    std::snprintf(buf, sizeof buf, " %.4f", x);
+    s += buf;
+  }
+  return s;
+}
+
+// One job moved by (dx, dy).  A constraint card (type 2, field 9 not 0)
+// holds X1 X2 Y1 Y2: the start pair is a point for start codes 1 to 3, the
+// end pair when the codes add up to more than 4 and the end code is not 4.
+// The second card of a table-10 pair holds X1 Y1 X2 Y2.
+inline std::vector<std::string> moved(const std::vector<std::string>& job, double dx, double dy) {
+  std::vector<std::string> out;
+  bool secondTable10 = false;
+  for (const auto& line : job) {
+    std::string type;
+    std::vector<double> v = numbers(line, type);
+    if (type == "2" && v.size() >= 9 && v[8] != 0.0) {
+      v.resize(10, 0.0);
+      const double c1 = v[8], c2 = v[9];
+      if (c1 >= 1 && c1 <= 3) {
+        v[0] += dx;
+        v[2] += dy;
+      }
+      if (c1 + c2 > 4 && c2 != 4 && c1 < 5) {
+        v[1] += dx;
+        v[3] += dy;
+      }
+      out.push_back(card(type, v));
+      secondTable10 = false;
+    } else if (type == "10") {
+      if (secondTable10 && v.size() >= 4) {
+        v[0] += dx;
+        v[1] += dy;
+        v[2] += dx;
+        v[3] += dy;
+        out.push_back(card(type, v));
+      } else {
+        out.push_back(line);
+      }
+      secondTable10 = !secondTable10;
+    } else {
+      out.push_back(line);
+      secondTable10 = false;
+    }
+  }
+  return out;
+}
+
+// Writes a deck of `jobs` jobs made from the templates, ending with SLUT.
+inline std::uint64_t writeDeck(std::ostream& out, const std::vector<std::string>& templateTexts, int jobs) {
+  std::vector<std::vector<std::string>> pool;
+  for (const auto& t : templateTexts)
+    for (auto& j : jobsOf(t)) pool.push_back(j);
+  std::uint64_t cards = 0;
+  if (pool.empty()) return 0;
+  for (int i = 0; i < jobs; ++i) {
+    const auto& job = pool[static_cast<std::size_t>(i) % pool.size()];
+    const double shift = 10.0 * static_cast<double>(i / static_cast<int>(pool.size()));
+    for (const auto& line : moved(job, shift, 0.5 * shift)) {
+      out << line << '\n';
+      ++cards;
+    }
+  }
+  out << "90 SLUT\n";
+  return cards + 1;
+}
+
+inline std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace liro::bench

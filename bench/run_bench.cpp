@@ -1,0 +1,95 @@
+// Whole runs of a generated deck of 2101 jobs (lines, circles and clothoids
+// solved by the gap and clothoid methods), streamed from a file to a file as
+// the program runs them.
+//
+//   liro_bench [benchmark flags]           runs the benchmarks
+//   liro_bench --write-deck FILE [JOBS]    writes the generated deck (default
+//                                          10000 jobs) and exits
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deck_generator.hpp"
+#include "job/job_loop.hpp"
+#include "job/run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> templates() {
+  std::vector<std::string> texts;
+  std::vector<fs::path> paths;
+  for (const auto& e : fs::directory_iterator(fs::path(LIRO_SOURCE_DIR) / "bench" / "templates"))
+    if (e.path().extension() == ".deck") paths.push_back(e.path());
+  std::sort(paths.begin(), paths.end());
+  for (const auto& p : paths) texts.push_back(liro::bench::readText(p.string()));
+  return texts;
+}
+
+double peakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void BM_WholeRun(benchmark::State& state) {
+  const int jobs = static_cast<int>(state.range(0));
+  const fs::path dir = fs::temp_directory_path() / "liro_bench";
+  fs::create_directories(dir);
+  const fs::path deckPath = dir / ("deck_" + std::to_string(jobs) + ".deck");
+  std::uint64_t cardsPerRun = 0;
+  {
+    std::ofstream out(deckPath, std::ios::binary);
+    cardsPerRun = liro::bench::writeDeck(out, templates(), jobs);
+  }
+  std::uint64_t cards = 0, runs = 0;
+  for (auto _ : state) {
+    std::ifstream deck(deckPath, std::ios::binary);
+    std::ofstream listingFile(dir / "listing.lst", std::ios::binary);
+    std::ofstream table10File(dir / "table10.t10", std::ios::binary);
+    std::ostringstream console;
+    liro::job::CardReader reader(deck);
+    liro::listing::Listing listing(listingFile);
+    liro::job::Run run(reader, listing, table10File, console);
+    run.fixedDate = liro::common::Date{22, 12, 2026};
+    run.table10FileNamed = 1;
+    try {
+      liro::job::jobLoop(run, liro::job::standardPrograms());
+    } catch (const liro::job::RunStop&) {
+    }
+    listing.flush();
+    cards += cardsPerRun;
+    ++runs;
+  }
+  state.counters["jobs/s"] =
+      benchmark::Counter(static_cast<double>(runs) * jobs, benchmark::Counter::kIsRate);
+  state.counters["cards/s"] = benchmark::Counter(static_cast<double>(cards), benchmark::Counter::kIsRate);
+  state.counters["peak_rss_MB"] = peakRssMb();
+}
+BENCHMARK(BM_WholeRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--write-deck") == 0) {
+    const int jobs = argc >= 4 ? std::atoi(argv[3]) : 10000;
+    std::ofstream out(argv[2], std::ios::binary);
+    const auto cards = liro::bench::writeDeck(out, templates(), jobs);
+    std::cerr << "wrote " << jobs << " jobs, " << cards << " cards to " << argv[2] << "\n";
+    return out ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
