@@ -530,8 +530,11 @@ TEST(MET4, BackwardFromAGivenLengthBackAlongARun) {
       {30.0, 5, 30.0, false},  {80.0, 5, 80.0, false},   {100.0, 4, 20.0, false},
       {230.0, 3, 100.0, false}, {240.0, 3, 110.0, true},
   };
-  for (const auto& c : cases) {
+  // Regression: a direction of 0 was taken as a forward step; it is a
+  // backward one, as for the one-sided method.
+  for (const auto& c : cases) for (int d : {-1, 0}) {
     SCOPED_TRACE(c.length);
+    SCOPED_TRACE(d);
     liro::testing::TestRun t;
     auto& s = t.run.alignment;
     const TableRun tr;
@@ -541,7 +544,7 @@ TEST(MET4, BackwardFromAGivenLengthBackAlongARun) {
     tr.put(s, 3);
     s.R(3, 7) = c.length;
     s.R(3, 11) = kMarker011;
-    MET4(t.run, 1, 3, -1);
+    MET4(t.run, 1, 3, d);
 
     EXPECT_EQ(s.status, 0);
     const Pose k = alongArc(tr.poseAt(230.0 - c.length), 250.0, -40.0);
