@@ -8,6 +8,7 @@
 #include "alignment/table10_cards.hpp"
 #include "job/headings.hpp"
 #include "job/scanner.hpp"
+#include "listing/format.hpp"
 
 namespace liro::alignment {
 
@@ -15,6 +16,7 @@ namespace {
 
 using job::Card;
 using listing::Line;
+using listing::truncated;
 
 constexpr const char* kEndOfDeckConsole =
     "the deck ends inside a 2101 job, before its end card (type 99); the run is stopped";
@@ -55,12 +57,6 @@ bool openRow(Storage& s) {
   }
   s.clearRow(s.n);
   return true;
-}
-
-// Integers of the listing: the table's value truncated toward zero.
-std::int64_t truncated(double v) {
-  if (!(std::fabs(v) < 1e15)) return v < 0.0 ? -1000000000000000 : 1000000000000000;
-  return static_cast<std::int64_t>(v);
 }
 
 void listingHeading(job::Run& run) {

@@ -5,6 +5,7 @@
 
 #include "alignment/elements.hpp"
 #include "job/headings.hpp"
+#include "listing/format.hpp"
 
 namespace liro::alignment {
 
@@ -182,7 +183,9 @@ void DRU(job::Run& run) {
     s.cur = e;
     if (s.M(e) > 50) continue;
     const double el = s.R(e, col::kElNr);
-    const int nr = static_cast<int>(std::trunc(el < 0.0 ? el - 0.01 : el + 0.01));
+    // Far beyond any element number: prints as asterisks, never overflows.
+    const int nr = static_cast<int>(
+        std::clamp<std::int64_t>(listing::truncated(el < 0.0 ? el - 0.01 : el + 0.01), -999999999, 999999999));
     ++printed;
     if (page.lines > kPageLines) heading(run, page);
     const bool starred = s.M(e) > 30;

@@ -52,7 +52,9 @@ Fit fits(const common::Table10Store& t, int k, Shape& shape, double elCode, doub
     if (std::fabs(shape.rBeg) == std::fabs(v3)) return Fit::Reversed;
     return Fit::None;
   }
-  if (shape.a == v5) {  // clothoid of the same parameter
+  // Clothoid of the same parameter.  A clothoid without one (0) is not of
+  // the same parameter as a line or circle record (whose value 5 is 0).
+  if (shape.a != 0.0 && shape.a == v5) {
     if ((shape.rBeg + shape.rEnd) * (v3 + v4) > 0.0) {
       clothoidRadii(shape, v3, v4);
       return Fit::Forward;

@@ -19,4 +19,12 @@ namespace liro::listing {
 std::string formatI(std::int64_t value, int width);
 std::string formatF(double value, int width, int decimals);
 
+// A table value printed as an integer: truncated toward zero.  Values beyond
+// +-1e15 (and NaN) give +-1e15, which no integer field of a listing holds, so
+// they print as asterisks instead of overflowing the conversion.
+inline std::int64_t truncated(double v) {
+  if (!(v > -1e15 && v < 1e15)) return v < 0.0 ? -1000000000000000 : 1000000000000000;
+  return static_cast<std::int64_t>(v);
+}
+
 }  // namespace liro::listing

@@ -247,6 +247,10 @@ TEST(LES2, BadDecksAreNotComputed) {
       {job("1 0 1 0\n2 1 0 0 0 10\n90 2101 NEXT\n99\n"),
        {"99-KORT MANGLER , BEREGNING FORTSETTER MED NESTE JOBB"},
        "90 2101 NEXT"},
+      // The card read to complete a table-10 pair is the next job's program card.
+      {job("1 0 1 0\n2 1 0 0 0 10\n10 1 2 3 4 5\n90 2101 NEXT\n99\n"),
+       {"99-KORT MANGLER , BEREGNING FORTSETTER MED NESTE JOBB"},
+       "90 2101 NEXT"},
   };
   for (const auto& c : cases) {
     TestRun t(c.deck);
@@ -269,6 +273,36 @@ TEST(LES2, BadDecksAreNotComputed) {
     auto next = t.reader.next();
     ASSERT_TRUE(next) << c.deck;
     EXPECT_EQ(std::string(next->text().substr(0, std::string(c.nextCard).size())), c.nextCard);
+  }
+}
+
+// A wrong first or second title card is reported and its text kept as that
+// title line; only a wrong third card keeps the deck from being read.
+TEST(LES2, WrongFirstOrSecondTitleCardIsReportedAndTheDeckStillRead) {
+  const struct {
+    const char* titles;
+    int messages;
+  } cases[] = {
+      {"91 EN\n92 TO\n93 TRE\n", 0},
+      {"92 EN\n91 TO\n93 TRE\n", 2},
+      {"91 EN\n98 TO\n93 TRE\n", 1},
+      {"1 EN\n92 TO\n93 TRE\n", 1},
+  };
+  const std::string message = "\n\n 91-, 92- ELLER 93-KORT MANGLER ELLER HAR FEIL REKKEFØLGE\n";
+  for (const auto& c : cases) {
+    TestRun t(std::string(c.titles) + "1 0 1 0\n2 1 0 0 0 10\n99\n");
+    LES2(t.run);
+    const auto& s = t.run.alignment;
+    EXPECT_TRUE(s.deckUsable) << c.titles;
+    EXPECT_EQ(s.n, 1) << c.titles;
+    const std::string got = t.listingUtf8();
+    std::size_t found = 0;
+    for (auto at = got.find(message); at != std::string::npos; at = got.find(message, at + 1)) ++found;
+    EXPECT_EQ(found, static_cast<std::size_t>(c.messages)) << c.titles;
+    EXPECT_FALSE(contains(got, "UKJENT")) << c.titles;
+    EXPECT_EQ(t.run.id.titleLine(1), " EN" + std::string(57, ' ')) << c.titles;
+    EXPECT_EQ(t.run.id.titleLine(2), " TO" + std::string(57, ' ')) << c.titles;
+    EXPECT_EQ(t.run.id.titleLine(3), " TRE" + std::string(56, ' ')) << c.titles;
   }
 }
 

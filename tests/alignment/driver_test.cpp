@@ -305,6 +305,19 @@ TEST(HPHP, OpenLastElementIsClosedFromItsLength) {
   EXPECT_NEAR(s.R(2, col::kDirEnd), 0.5 * 200.0 / M_PI, 1e-6);
 }
 
+TEST(HPHP, TraceOfEveryMethodCall) {
+  TestRun t;
+  Storage& s = t.run.alignment;
+  load(s, {{11}, {0}, {11}});
+  s.printSwitch = -1.0;
+  Methods methods;
+  methods.script = {false};
+  solveAlignment(t.run, 0.0, 0.0, methods.call());
+  EXPECT_NE(t.listingUtf8().find(" **HPHP, KA=    1 KE=    3 KZ3=    2 KO=    1 I= 1000 KZ2=    0\n"),
+            std::string::npos)
+      << t.listingUtf8();
+}
+
 TEST(HPHP, NoElementsNoResultListing) {
   TestRun t;
   Storage& s = t.run.alignment;

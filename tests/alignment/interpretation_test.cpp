@@ -302,6 +302,31 @@ TEST(BOS, RecordsThatDoNotFitLeaveTheElement) {
   EXPECT_EQ(count(v.listingUtf8(), "    4. ELEMENT MANGLER I TABELL 2 ELLER 10"), 1);
 }
 
+// Regression: a clothoid given without its parameter counted as one "of the
+// same parameter" as a line or circle record (value 5 is 0 there), and was
+// turned into a circle, or into two infinite radii, without a message.
+TEST(BOS, ClothoidWithoutParameterDoesNotTakeALineOrCircle) {
+  const Pose p1{1.0, 2.0, 0.0}, p2{3.0, 4.0, 0.0};
+  const struct {
+    const char* name;
+    double r1, r2;  // the record's radii (value 5 is 0)
+  } cases[] = {{"line record", 0.0, 0.0}, {"circle record", 300.0, 300.0}, {"left circle record", -300.0, -300.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRun t;
+    Storage& s = t.run.alignment;
+    record(t.run.table10, 9.0, 0.0, c.r1, c.r2, 0.0, p1, p2, 50.0);
+    s.R(1, 1) = 4.0, s.R(1, 2) = kInf, s.R(1, 3) = 300.0, s.R(1, 5) = 9.0, s.R(1, 15) = 5.0;
+    s.cur = 1;
+    BOS(t.run, 1);
+    EXPECT_EQ(s.R(1, 2), kInf);
+    EXPECT_EQ(s.R(1, 3), 300.0);
+    EXPECT_EQ(s.R(1, 4), 0.0);
+    EXPECT_EQ(s.R(1, 5), 9.0);
+    EXPECT_EQ(count(t.listingUtf8(), "    4. EL.BESKR. ULIKE I TABELL 2 OG 10"), 1) << t.listingUtf8();
+  }
+}
+
 // ---------------------------------------------------------------- TIN
 
 constexpr double kY0 = 6500.0, kX0 = 1200.0;

@@ -3,6 +3,7 @@
 // lines are built with printf layouts, independently of the listing writer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <sstream>
@@ -161,6 +162,23 @@ TEST(DRU, ClothoidRadiusThatTheParameterHardlyReachesIsStraight) {
   EXPECT_EQ(b[1], head(1, 1, false, false) + fmt("%8s-%13.3f B", "", 10.0) + bxy(1));
   EXPECT_EQ(s.R(1, col::kRBeg), 0.0);
   EXPECT_EQ(s.R(1, col::kREnd), -300.0);
+}
+
+// Regression: an element number too large for an integer (a radius typed
+// into the number field) was converted without a check.
+TEST(DRU, ElementNumberTooLargeForItsField) {
+  TestRun t;
+  Storage& s = t.run.alignment;
+  s.n = 3;
+  setRow(s, 1, {15999999934464.0, 0, 0, 0, 1});
+  setRow(s, 2, {-15999999934464.0, 0, 0, 0, 1});
+  setRow(s, 3, {std::nan(""), 0, 0, 0, 1});
+  DRU(t.run);
+  const auto b = body(t.listingUtf8());
+  ASSERT_GE(b.size(), 8u);
+  EXPECT_EQ(b[1].substr(0, 5), " ****");
+  EXPECT_EQ(b[4], fmt(" ****%19s-%9s-", "", ""));
+  EXPECT_EQ(b[7].substr(0, 5), " ****");
 }
 
 TEST(DRU, BlocksOfElementsNotComputed) {

@@ -276,16 +276,46 @@ TEST(STAT, SideOffsetsReportTheOffsetLineLength) {
   }
 }
 
-TEST(STAT, EmptyAlignmentWritesNoStation) {
+// Regression: the chaining basis wrote stations into rows beyond N (the row
+// after a one-element alignment, row 0 of an empty one).
+TEST(STAT, StationsStayWithinTheAlignment) {
+  struct Case {
+    int n, m1;
+    double begPkt;
+  };
+  const Case cases[] = {{0, 0, 0.0}, {0, 0, 1.0}, {1, 11, 1.0}, {1, 11, 0.0}, {1, 100, 0.0}, {2, 11, 1.0}};
+  for (const Case& c : cases) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    s.n = c.n;
+    for (int e = 1; e <= c.n; ++e) {
+      s.R(e, col::kElNr) = e;
+      s.R(e, col::kCompLength) = 10.0;
+    }
+    s.M(1) = c.m1;
+    s.R(1, col::kLengthCopy) = 10.0;
+    s.begPkt = c.begPkt;
+    s.prNr = 100.0;
+    STAT(t.run, 5.0, 5.0);  // a write outside the table aborts a checked build
+    for (int e = c.n + 1; e <= c.n + 2; ++e) {
+      EXPECT_EQ(s.R(e, col::kStationStart), 0.0) << c.n << " " << c.m1 << " " << c.begPkt;
+      EXPECT_EQ(s.R(e, col::kStationEnd), 0.0) << c.n << " " << c.m1 << " " << c.begPkt;
+    }
+  }
+}
+
+// Regression: closing the open end of an element without length divided by 0
+// when the side offset at the new end was interpolated.
+TEST(M4GR, OpenEndWithoutLengthKeepsItsSideOffset) {
   TestRun t;
   Storage& s = t.run.alignment;
-  s.n = 0;
-  s.begPkt = 1.0;
-  STAT(t.run, 5.0, 5.0);  // a write outside the table aborts a checked build
-  for (int e = 1; e <= 3; ++e) {
-    EXPECT_EQ(s.R(e, col::kStationStart), 0.0);
-    EXPECT_EQ(s.R(e, col::kStationEnd), 0.0);
-  }
+  s.n = 1;
+  s.R(1, col::kElNr) = 1;
+  s.R(1, col::kSBeg) = 1.0;
+  s.R(1, col::kSEnd) = 3.0;
+  liro::alignment::M4GR(t.run);
+  EXPECT_EQ(s.R(1, col::kSEnd), 3.0);
+  EXPECT_EQ(s.R(1, col::kCompLength), 0.0);
 }
 
 }  // namespace

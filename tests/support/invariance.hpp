@@ -18,6 +18,7 @@
 // four decimals).
 #pragma once
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -262,10 +263,12 @@ inline std::vector<std::string> withoutPlacement(const std::vector<std::string>&
   return cut;
 }
 
-// Compares two lists of lines field by field: numbers within tol (the last
-// printed digit may round the other way), everything else exactly.
+// Compares two lists of lines field by field: numbers within tol plus rel
+// times their size (the last printed digit may round the other way; the end
+// radius of a cut clothoid, A^2/L, moves R/L times as far as the cut does),
+// everything else exactly.
 inline void expectSameLines(const std::vector<std::string>& a, const std::vector<std::string>& b, double tol,
-                            const std::string& what) {
+                            const std::string& what, double rel = 0.0) {
   ASSERT_EQ(a.size(), b.size()) << what;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const auto fa = fieldsOf(a[i]), fb = fieldsOf(b[i]);
@@ -275,7 +278,7 @@ inline void expectSameLines(const std::vector<std::string>& a, const std::vector
       char* ea = nullptr;
       char* eb = nullptr;
       const double va = std::strtod(fa[k].c_str(), &ea), vb = std::strtod(fb[k].c_str(), &eb);
-      same = *ea == '\0' && *eb == '\0' && std::fabs(va - vb) <= tol;
+      same = *ea == '\0' && *eb == '\0' && std::fabs(va - vb) <= tol + rel * std::max(std::fabs(va), std::fabs(vb));
     }
     EXPECT_TRUE(same) << what << ", line " << i << ":\n  " << a[i] << "\n  " << b[i];
   }
@@ -292,7 +295,7 @@ inline void expectInvariant(const std::string& deck) {
   ASSERT_EQ(turned.size(), base.size()) << "turned deck";
   for (std::size_t j = 0; j < base.size(); ++j) {
     expectSameLines(withoutPlacement(base[j].results), withoutPlacement(turned[j].results), 0.0011,
-                    "turned deck: lengths and radii");
+                    "turned deck: lengths and radii", 1e-5);
     expectSameLines(base[j].messages, turned[j].messages, 0.0011, "turned deck: messages");
   }
 

@@ -642,6 +642,8 @@ void MET2(job::Run& run, int a1, int a2, int dIn) {
     s.R(f, 18) = s.R(f, 20);
   }
   FIXP(run, f, 1);
+  // A clothoid F cut at the connection ends at the radius of the cut point.
+  radiusAtConnection(s, f, d > 0);
   LAG(run, f, fp);
   if (chain) EFO(run, fp, kp, d);
   if (d < 0) s.M(k) = 1;

@@ -421,6 +421,59 @@ TEST(MET6, TableRunIsCutAtItsGivenLength) {
   }
 }
 
+// The same run in rows 2..4 after the gap, its length on its first card
+// measured back from its end; K (row 1) cannot be reached.
+TEST(MET6, TableRunIsCutBackFromItsEnd) {
+  struct Case {
+    double length;
+    int element;   // the element now in row 2
+    double onIt;   // its column 11
+    std::vector<int> codes;  // M of rows 2..4 afterwards
+    bool lengthMessage;
+  };
+  const Case cases[] = {
+      {30.0, 4, 30.0, {1, 100, 100}, false},
+      {80.0, 4, 80.0, {1, 100, 100}, false},  // exactly the start of the last element
+      {100.0, 3, 20.0, {1, 100, 11}, false},
+      {230.0, 2, 100.0, {1, 11, 11}, false},
+      {240.0, 2, 110.0, {1, 11, 11}, true},   // beyond the run: stays on its first element
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    using namespace liro::testing;
+    TestRun t;
+    auto& s = t.run.alignment;
+    s.n = 4;
+    putOpen(s, 1, 10.0);
+    s.R(1, 9) = 5000.0;
+    s.R(1, 10) = -5000.0;
+    s.M(1) = 1;
+    Pose p{100.0, 200.0, 1.0};
+    putFixedLine(s, 2, p.y, p.x, p.dir, 100.0);
+    p = alongLine(p, 100.0);
+    putFixedCircle(s, 3, p.y, p.x, p.dir, 200.0, 50.0);
+    p = alongArc(p, 200.0, 50.0);
+    putFixedLine(s, 4, p.y, p.x, p.dir, 80.0);
+    for (int e = 2; e <= 4; ++e) s.M(e) = 11;
+    s.R(2, 7) = c.length;
+    s.R(2, 11) = kMarker011;
+    const double lens[] = {100.0, 50.0, 80.0};
+    int a1 = 1;
+    MET6(t.run, a1, 2, -1);
+    EXPECT_EQ(a1, 1);
+    EXPECT_EQ(s.R(2, 1), c.element);
+    EXPECT_NEAR(s.R(2, 11), c.onIt, 1e-9);
+    EXPECT_EQ(s.R(2, 7), 0.0);
+    for (int e = 2; e <= 4; ++e) {
+      EXPECT_EQ(s.M(e), c.codes[static_cast<std::size_t>(e - 2)]) << e;
+      if (e > c.element || (e > 2 && e <= c.element)) {
+        EXPECT_EQ(s.R(e, 21), lens[e - 2]) << e;  // passed whole, or excluded with its length
+      }
+    }
+    EXPECT_EQ(t.listingUtf8().find("LENGDE ANGITT") != std::string::npos, c.lengthMessage) << t.listingUtf8();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Whole decks.
 

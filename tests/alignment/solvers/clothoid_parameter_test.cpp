@@ -605,6 +605,27 @@ TEST(MethodDecks, BranchAtAGivenLengthAlongATable10Run) {
   liro::testing::invariance::expectInvariant(deck);
 }
 
+// A clothoid of unknown parameter from a line given by two points onto a
+// circle given by its centre (R -300, 100 m of arc); built from A = 250 and
+// a tangent point 120 m along the line.
+TEST(MethodDecks, ClothoidParameterOntoACircleGivenByItsCentre) {
+  const std::string deck = decks::readDeck("methods_clothoid_to_circle");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 3u) << result.listingUtf8();
+  const double t1 = decks::directionXY(1000, 5000, 1139.341, 5143.471);
+  const Pose end = decks::expectChain(recs, 0, 1, {5000.0, 1000.0, t1}, 0.002);
+  double cy = 0.0, cx = 0.0;
+  centreAt(end, -300.0, cy, cx);
+  EXPECT_NEAR(cx, 1375.400, 0.002);
+  EXPECT_NEAR(cy, 4947.314, 0.002);
+  decks::expectChain(recs, 2, 2, end, 0.002);
+  EXPECT_NEAR(recs[1].a, 250.0, 0.01);
+  EXPECT_NEAR(recs[2].length(), 100.0, 0.0011);
+  EXPECT_EQ(result.listingUtf8().find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos);
+  liro::testing::invariance::expectInvariant(deck);
+}
+
 // Regression: a circle between two fixed lines without a point of its own
 // reached the clothoid-parameter method, which divided by zero; it is now
 // refused there (message 13, computation broken off), while the same circle

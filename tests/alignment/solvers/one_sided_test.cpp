@@ -698,6 +698,33 @@ TEST(OneSidedAbst, GoesOnPastAnOvershootingStep) {
   EXPECT_NEAR(z1, foot.dist, 0.0005);
 }
 
+// With column 10 at 0 (no direction sign) the other centre is taken, from
+// which G lies behind the circle's start: the central angle is negative and
+// the step fails.  The old routine finished the circle all the same when the
+// print switch was negative; tracing never changes the table.
+TEST(OneSidedMet2, CircleWithItsPointBehindItsStartIsRefused) {
+  std::vector<std::vector<double>> rowK;
+  for (double printSwitch : {0.0, -1.0}) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    s.printSwitch = printSwitch;
+    s.n = 2;
+    fixedLine(s, 1, {1000.0, 2000.0, 0.4}, 500.0);
+    const Target g = pointOnK(onLine(s, 1, 1, 120.0), 300.0, 90.0, 1);
+    shapeWithPoint(s, 2, 300.0, 300.0, 0.0, g.gy, g.gx, 0.0);
+    s.M(2) = 1;
+    sv::MET2(t.run, 1, 2, 1);
+    EXPECT_EQ(s.status, kNoSolution) << printSwitch;
+    EXPECT_NE(t.listingUtf8().find("ELEMENT    2. TVANGSPUNKTET LIGGER I TILSTØTENDE ELEMENTS OMRÅDE   -90.00"),
+              std::string::npos)
+        << t.listingUtf8();
+    std::vector<double> row;
+    for (int col = 1; col <= 24; ++col) row.push_back(s.R(2, col));
+    rowK.push_back(row);
+  }
+  EXPECT_EQ(rowK[0], rowK[1]);
+}
+
 // ---------------------------------------------------------------------------
 // KLO: F a clothoid
 
