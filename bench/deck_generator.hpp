@@ -101,20 +101,33 @@ inline std::vector<std::string> moved(const std::vector<std::string>& job, doubl
   return out;
 }
 
-// Writes a deck of `jobs` jobs made from the templates, ending with SLUT.
+// Writes a deck of `jobs` 2101 jobs made from the templates, ending with SLUT.
+// The jobs of one template deck stay together (a later job may take over the
+// alignment of an earlier one from table 10); between two such groups a job
+// of another program (2102, with no cards) starts the table-10 store afresh,
+// as it would between the alignments of different projects.
 inline std::uint64_t writeDeck(std::ostream& out, const std::vector<std::string>& templateTexts, int jobs) {
-  std::vector<std::vector<std::string>> pool;
-  for (const auto& t : templateTexts)
-    for (auto& j : jobsOf(t)) pool.push_back(j);
+  std::vector<std::vector<std::vector<std::string>>> groups;
+  for (const auto& t : templateTexts) {
+    auto js = jobsOf(t);
+    if (!js.empty()) groups.push_back(js);
+  }
   std::uint64_t cards = 0;
-  if (pool.empty()) return 0;
-  for (int i = 0; i < jobs; ++i) {
-    const auto& job = pool[static_cast<std::size_t>(i) % pool.size()];
-    const double shift = 10.0 * static_cast<double>(i / static_cast<int>(pool.size()));
-    for (const auto& line : moved(job, shift, 0.5 * shift)) {
-      out << line << '\n';
-      ++cards;
+  if (groups.empty()) return 0;
+  int written = 0;
+  for (std::size_t round = 0; written < jobs; ++round) {
+    const auto& group = groups[round % groups.size()];
+    const double shift = 10.0 * static_cast<double>(round / groups.size());
+    for (const auto& job : group) {
+      if (written == jobs) break;
+      for (const auto& line : moved(job, shift, 0.5 * shift)) {
+        out << line << '\n';
+        ++cards;
+      }
+      ++written;
     }
+    out << "90 LIRO-2102 SEPARATOR\n99\n";
+    cards += 2;
   }
   out << "90 SLUT\n";
   return cards + 1;

@@ -26,13 +26,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The template decks named in bench/templates.txt.
 std::vector<std::string> templates() {
   std::vector<std::string> texts;
-  std::vector<fs::path> paths;
-  for (const auto& e : fs::directory_iterator(fs::path(LIRO_SOURCE_DIR) / "bench" / "templates"))
-    if (e.path().extension() == ".deck") paths.push_back(e.path());
-  std::sort(paths.begin(), paths.end());
-  for (const auto& p : paths) texts.push_back(liro::bench::readText(p.string()));
+  const fs::path root(LIRO_SOURCE_DIR);
+  std::ifstream list(root / "bench" / "templates.txt");
+  std::string line;
+  while (std::getline(list, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    texts.push_back(liro::bench::readText((root / line).string()));
+  }
   return texts;
 }
 

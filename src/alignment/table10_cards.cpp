@@ -40,7 +40,10 @@ void putTable10Record(job::Run& run, const Table10Values& values) {
 std::string table10Field(double value, bool radius) {
   if (radius && std::fabs(value) >= kInfiniteRadiusOnCard) value = 0.0;
   std::string field = listing::formatF(value, 11, 3);
-  if (field[0] != ' ' && std::isfinite(value)) field = " " + trimmedLeft(listing::formatF(value, 320, 3));
+  if (field[0] != ' ' && std::isfinite(value)) {
+    field.assign(1, ' ');
+    field.append(trimmedLeft(listing::formatF(value, 320, 3)));
+  }
   return field;
 }
 

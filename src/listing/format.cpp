@@ -85,10 +85,11 @@ std::string formatF(double value, int width, int decimals) {
   for (char c : ip + fp) allZero = allZero && c == '0';
   const bool negative = std::signbit(value) && !allZero;
   std::string body = ip + "." + fp;
-  std::string text = (negative ? "-" : "") + body;
-  if (static_cast<int>(text.size()) > width && ip == "0" && decimals > 0) {
-    // No room for the leading zero: drop it.
-    text = (negative ? "-" : "") + body.substr(1);
+  std::string text(negative ? "-" : "");
+  if (static_cast<int>(text.size() + body.size()) > width && ip == "0" && decimals > 0) {
+    text.append(body, 1, std::string::npos);  // no room for the leading zero: drop it
+  } else {
+    text.append(body);
   }
   return padLeft(text, width);
 }
