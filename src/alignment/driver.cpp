@@ -184,6 +184,13 @@ void solveAlignment(job::Run& run, double y0, double x0, const MethodCall& metho
     run.tick();
     switch (step) {
       case Step::Main: {
+        if (s.M(w.f) < 0 && s.flag(w.f) != 1 && s.R(w.f, col::kCompLength) == 0.0) {
+          // The computation cannot start from an element that neither its
+          // own data nor a method has fixed (a first element short of
+          // conditions): break off there.
+          step = Step::Abort;
+          break;
+        }
         if (s.M(w.f) != 0) {
           step = Step::Forward;
           break;
@@ -428,6 +435,12 @@ void solveAlignment(job::Run& run, double y0, double x0, const MethodCall& metho
         break;
       }
       case Step::Finish:
+        if (w.c9 != 0) {
+          // A turned step ran to the end of the alignment: the run before the
+          // element it turned at was never closed.  Break off at its start.
+          step = Step::Abort;
+          break;
+        }
         if (s.M(w.g) == 2 || s.M(w.g) == 12) M4GR(run);
         step = Step::FinishAll;
         break;

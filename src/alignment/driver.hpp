@@ -11,7 +11,9 @@ namespace liro::alignment {
 // Runs one 2101 job: reads the deck (up to its end card), interprets it,
 // fixes the elements run by run with the solution methods, and prints the
 // main points and stores table 10.  A method that finds no solution breaks
-// the computation off at that point; the elements after it are marked not
+// the computation off at that point, and so does a run of elements the walk
+// cannot close (a first element short of conditions, or a run left open
+// before an element the walk turned at); the elements after it are marked not
 // computed (negative element numbers) up to the next element with
 // constraint data at both ends, from which the computation continues.  Every
 // scan stays within elements 1..N and the number of method calls is bounded

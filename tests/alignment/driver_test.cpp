@@ -257,6 +257,54 @@ TEST(HPHP, MethodCallsAreBounded) {
   EXPECT_NE(out.listing.find("H O V E D P U N K T E R"), std::string::npos);
 }
 
+// Regression: elements the walk left without any method were listed and
+// stored as computed, with no message.
+//  - A run closed after the element it turned at (length given on that
+//    element) ran to the end of the alignment, so the run before it was
+//    never closed.
+//  - A first element short of conditions (negative count) was taken as the
+//    fixed start: a one-sided method placed its neighbour from it, or the
+//    walk passed over the fixed run after it.
+// Both now break off where the computation stopped, as a failed method does.
+TEST(HPHP, ElementsNoMethodFixedAreReportedNotComputed) {
+  const Row turnAt{11, kLine, 0.0, false, true, 0.0, 1};  // length given, fixed at both ends
+  const Row fixedRun{11, kLine, 0.0, false, false, 0.0, 1};
+  struct Case {
+    const char* name;
+    std::vector<Row> rows;
+    const char* brokenAt;
+    const char* goesOnFrom;  // nullptr: no restart
+    std::vector<double> numbers;
+    std::vector<Call> calls = {};
+  };
+  const Case cases[] = {
+      {"turned run at the start", {{0}, {-1}, {10, kCircle}, turnAt, {11}, {11}}, "1.", "4.", {-1, -2, -3, 4, 5, 6}},
+      // the break at the last element computed before the run
+      {"turned run after a gap",
+       {{11}, {0}, {11}, {0}, {-1}, turnAt, {11}},
+       "3.",
+       "6.",
+       {1, 2, 3, -4, -5, 6, 7},
+       {{3, 1, 3, 2}}},
+      {"turned run, no restart element", {{0}, {-1}, {11, kLine, 0.0, false, true}, {11}}, "1.", nullptr,
+       {-1, -2, -3, -4}},
+      {"first element short of conditions before a circle", {{-1}, {1, kCircle}}, "1.", nullptr, {-1, -2}},
+      {"first element short of conditions before a fixed run", {{-1}, fixedRun, {11}}, "1.", "2.", {-1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    const Outcome out = solve(c.rows);
+    EXPECT_EQ(out.calls, c.calls) << c.name;
+    EXPECT_EQ(count(out.listing, std::string(" BEREGNING AVBRUTT VED ELNR    ") + c.brokenAt + "\n"), 1)
+        << c.name << "\n" << out.listing;
+    EXPECT_EQ(count(out.listing, "FORTSATT"), c.goesOnFrom ? 1 : 0) << c.name;
+    if (c.goesOnFrom) {
+      EXPECT_EQ(count(out.listing, std::string(" BEREGNING FORTSATT FRA ELEMENT NR.     ") + c.goesOnFrom + "\n"), 1)
+          << c.name << "\n" << out.listing;
+    }
+    EXPECT_EQ(out.numbers, c.numbers) << c.name;
+  }
+}
+
 TEST(HPHP, LastElementMustCloseTheAlignment) {
   struct Case {
     Row last;
