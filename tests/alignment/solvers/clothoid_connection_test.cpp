@@ -372,6 +372,63 @@ void lineChainLineClothoid(Built& b, double straight) {
   b.len2 = 40.0;
 }
 
+// Chain offsets of row 95 for a chain run back from the point `at` where it
+// leaves E2 to K's end `kEnd`: K's end seen from `at`, along its direction
+// and across to the right, and the change of direction.
+void chainBack(liro::alignment::Storage& s, const Pose& at, const Pose& kEnd) {
+  const double dy = kEnd.y - at.y, dx = kEnd.x - at.x;
+  s.R(95, 22) = dy * std::sin(at.dir) + dx * std::cos(at.dir);
+  s.R(95, 23) = dy * std::cos(at.dir) - dx * std::sin(at.dir);
+  s.R(95, 24) = kEnd.dir - at.dir;
+}
+
+// Clothoid E1 (A 100, straight to 70 m) left 40 m after its origin, straight
+// K 50 m, a chain of a circle R 200 over 40 m, line E2 30 m.
+void clothoidStraightChainLine(Built& b, double straight) {
+  auto& s = b.t.run.alignment;
+  const Pose p1 = alongClothoid(kStart, 0.0, 40.0 / (100.0 * 100.0), 40.0);
+  const Pose p2 = alongLine(p1, 50.0);
+  const Pose p3 = alongArc(p2, 200.0, 40.0);
+  const Pose p4 = alongLine(p3, 30.0);
+  fx::clothoidFromOrigin(s, 1, kStart, 100.0, 70.0, 1.0, straight);
+  fx::middle(s, 2, 0.0);
+  fx::lineE2(s, 4, p4);
+  chainBack(s, p3, p2);
+  fx::givenPoint(s, p1);
+  b.len1 = 40.0;
+  b.len2 = 30.0;
+}
+
+// Clothoid E1 (A 100, straight to 70 m) left after 40 m, straight K 50 m,
+// circle E2 R 400, 60 m back from its reference end.
+void clothoidStraightCircle(Built& b, double straight) {
+  auto& s = b.t.run.alignment;
+  const Pose p1 = alongClothoid(kStart, 0.0, 40.0 / (100.0 * 100.0), 40.0);
+  const Pose p2 = alongLine(p1, 50.0);
+  const Pose p3 = alongArc(p2, 400.0, 60.0);
+  fx::clothoidFromOrigin(s, 1, kStart, 100.0, 70.0, 1.0, straight);
+  fx::middle(s, 2, 0.0);
+  fx::circleThrough(s, 3, p3, 400.0, false);
+  fx::givenPoint(s, p1);
+  b.len1 = 40.0;
+  b.len2 = 60.0;
+}
+
+// Circle E1 R 120 over 220 m (a turn of 117 grads), circle K R 200 over 40 m,
+// clothoid E2 (A 120, 80 m from R 180 to straight) met 50 m before its origin.
+void longArcCircleClothoid(Built& b, double straight) {
+  auto& s = b.t.run.alignment;
+  const Pose p1 = alongArc(kStart, 120.0, 220.0);
+  const Pose p2 = alongArc(p1, 200.0, 40.0);
+  const Pose origin = alongClothoid(p2, 50.0 / (120.0 * 120.0), 0.0, 50.0);
+  fx::circleThrough(s, 1, kStart, 120.0, true);
+  fx::middle(s, 2, 200.0);
+  fx::clothoidToOrigin(s, 3, origin, 120.0, 80.0, 1.0, straight);
+  fx::givenPoint(s, p1);
+  b.len1 = 220.0;
+  b.len2 = 50.0;
+}
+
 struct ConnectionCase {
   const char* name;
   void (*build)(Built&, double);
@@ -419,7 +476,13 @@ INSTANTIATE_TEST_SUITE_P(
                                          ConnectionCase{"ClothoidCircleCircle", clothoidCircleCircle, sv::KRKL, 1,
                                                         3, 2},
                                          ConnectionCase{"CircleStraightClothoid", circleLineClothoid, sv::KRKL, 1,
-                                                        3, 2, 0.005}),
+                                                        3, 2, 0.005},
+                                         ConnectionCase{"ClothoidStraightChainLine", clothoidStraightChainLine,
+                                                        sv::GRKL, 1, 4, 2},
+                                         ConnectionCase{"ClothoidStraightCircle", clothoidStraightCircle, sv::KRKL,
+                                                        1, 3, 2, 0.005},
+                                         ConnectionCase{"LongArcCircleClothoid", longArcCircleClothoid, sv::KRKL,
+                                                        1, 3, 2}),
                        // The straight end as the input listing leaves it, and as 0 without it.
                        ::testing::Values(kInfiniteRadius, 0.0)),
     [](const auto& info) {

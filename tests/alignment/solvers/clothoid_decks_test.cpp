@@ -234,6 +234,37 @@ TEST(ClothoidDecks, CircleFromAFixedCircleToAFixedClothoid) {
                {{s1, 800, 800, 70}, {p1, 200, 200, 60}, {p2, radiusAt(120, 50, 1), 0, 50}}, 0.005);
 }
 
+// The same with the fixed clothoid before the gap: a clothoid from the
+// straight to R 250, left 60 m after its origin, a circle to a fixed line.
+// The cut end's radius moves R/L = 6.25 times a turned deck's millimetre.
+TEST(ClothoidDecks, CircleFromAFixedClothoidToAFixedLine) {
+  const Pose s1{2000.0, 1000.0, 40 * kG};
+  const Pose p1 = alongClothoid(s1, 0.0, 60.0 / (150.0 * 150.0), 60.0);
+  const Pose p2 = alongArc(p1, 300.0, 150.0);
+  expectSolved("clothoid_circle_line",
+               {{s1, 0, radiusAt(150, 60, 1), 60}, {p1, 300, 300, 150}, {p2, 0, 0, 300}}, 0.007);
+}
+
+// A circle from a fixed clothoid, left 50 m after its origin, to a fixed
+// circle.
+TEST(ClothoidDecks, CircleFromAFixedClothoidToAFixedCircle) {
+  const Pose s1{2000.0, 1000.0, 20 * kG};
+  const Pose p1 = alongClothoid(s1, 0.0, 50.0 / (120.0 * 120.0), 50.0);
+  const Pose p2 = alongArc(p1, 200.0, 60.0);
+  expectSolved("clothoid_circle_circle",
+               {{s1, 0, radiusAt(120, 50, 1), 50}, {p1, 200, 200, 60}, {p2, 800, 800, 70}}, 0.005);
+}
+
+// A tangent from a fixed circle to a fixed clothoid, met 40 m before the
+// clothoid's origin.
+TEST(ClothoidDecks, TangentFromAFixedCircleToAFixedClothoid) {
+  const Pose s1{2000.0, 1000.0, 60 * kG};
+  const Pose p1 = alongArc(s1, 400.0, 60.0);
+  const Pose p2 = alongLine(p1, 50.0);
+  expectSolved("clothoid_tangent_circle",
+               {{s1, 400, 400, 60}, {p1, 0, 0, 50}, {p2, radiusAt(100, 40, 1), 0, 40}}, 0.005);
+}
+
 // A circle between two fixed clothoids of different parameters, both cut.
 TEST(ClothoidDecks, CircleBetweenTwoFixedClothoids) {
   const Pose s1{2000.0, 1000.0, 350 * kG};
