@@ -154,8 +154,12 @@ void MET5(job::Run& run, int f, int g, int k) {
   const double target = pointMode ? 0.0 : s.R(k, col::kParam);
   const double r0 = s.R(k, col::kRBeg);
   // The chains between the fixed elements and K: their first rows are
-  // chained from the origin again in every trial.
-  const int chainFirst = (s.M(f) > 10 ? f + 1 : f) + 1;
+  // chained from the origin again in every trial.  The chain before K starts
+  // after the whole fixed group F belongs to, however long it is.
+  int chainFirst = f + 1;
+  if (s.M(f) > 10) {
+    while (chainFirst <= s.n && s.M(chainFirst) > 10) ++chainFirst;
+  }
   const int chainLast = g - 1;
 
   GapRadiusSeries series(r0, target, pointMode);

@@ -555,7 +555,7 @@ void MET4(job::Run& run, int a1, int a2, int d) {
   // No lengths are saved for write-back here: none of an earlier method's.
   s.savedBefore = 0;
   s.savedAfter = 0;
-  d = d >= 0 ? 1 : -1;
+  d = d > 0 ? 1 : -1;  // 0 steps backwards, as in the one-sided method
   int f = d > 0 ? a1 : a2;
   const int k = d > 0 ? a2 : a1;
   // K must lie beyond F in the direction of the step, both in the alignment.

@@ -38,7 +38,7 @@ void GEGE(job::Run& run, int k, const ChainEnds& chain);
 // gap, the chain run backwards).  No convergence in 40 trials: FEILEL 13.
 void GKK(job::Run& run, int e1, int e2, int k, const ChainEnds& chain);
 
-// MET4 (method 4), d = +1 (a1 fixed, a2 placed) or -1 (a2 fixed, a1 placed):
+// MET4 (method 4), d = +1 (a1 fixed, a2 placed) or -1 or 0 (a2 fixed, a1 placed):
 // fixes F at its given length (cutting a table-10 run there), chains the
 // elements up to K and sets K down at the chain's end as a point.
 void MET4(job::Run& run, int a1, int a2, int d);

@@ -530,5 +530,33 @@ TEST(MethodDecks, CircleOfApproximateRadiusFromALineOfGivenLength) {
   liro::testing::invariance::expectInvariant(deck);
 }
 
+// Regression: after a table-10 run of three elements (line 100 m, circle R
+// 200 of 50 m, line 80 m) the iteration cleared the start point of the run's
+// last element before every further trial, taking it for the first element
+// of the chain; every trial after the first then failed.  The circle of
+// approximate radius 135 through a given point is one of radius 150 leaving
+// the run's last line 40 m from its start.
+TEST(MethodDecks, CircleOfApproximateRadiusAfterATable10Run) {
+  const std::string deck = decks::readDeck("methods_approximate_radius_after_run");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 5u) << result.listingUtf8();
+  const liro::testing::Pose end = decks::expectChain(recs, 0, 3, {1000.0, 6000.0, 0.9}, 0.003);
+  EXPECT_NEAR(recs[2].length(), 40.0, 0.002);
+  const auto& circle = recs[3];
+  EXPECT_NEAR(circle.r0, 150.0, 0.005);
+  double cy = 0.0, cx = 0.0;
+  liro::testing::centreAt(circle.start(1.15), circle.r0, cy, cx);
+  EXPECT_NEAR(std::hypot(6117.441 - cx, 1215.622 - cy), circle.r0, 0.002) << "circle misses its point";
+  const double t2 = decks::directionXY(6095.712, 1302.137, 6051.290, 1413.612);
+  EXPECT_NEAR(decks::offLine(end.x, end.y, 6095.712, 1302.137, t2), 0.0, 0.003);
+  EXPECT_NEAR(decks::turnDiff(end.dir, t2), 0.0, 2e-5);
+  const std::string lst = result.listingUtf8();
+  EXPECT_EQ(lst.find("NØYAKTIGHETEN IKKE TILSTREKKELIG"), std::string::npos) << lst;
+  EXPECT_EQ(lst.find("INGEN FORBINDELSE"), std::string::npos) << lst;
+  EXPECT_NE(lst.find("EL    1. -    5. FEIL- OG KONTROLLUTSKR. GJ. IKKE EL BARE DELVIS"), std::string::npos);
+  liro::testing::invariance::expectInvariant(deck);
+}
+
 }  // namespace
 }  // namespace liro::alignment::solvers

@@ -288,6 +288,61 @@ TEST(MET3, PairWithAGivenRatio) {
   }
 }
 
+// A ratio above 1 cannot stand on the first clothoid alone (a parameter
+// above 1 is a given one): the first clothoid carries the ratio and the
+// second its reciprocal, and the method is called with the second, the first
+// element the driver finds open.  It steps back onto the first clothoid even
+// when that is the first element of the chain, right after the fixed line;
+// it never steps back onto a fixed element.
+TEST(MET3, StepsBackOntoTheClothoidThatCarriesTheRatio) {
+  for (double rho : {2.0, 1.25}) {
+    SCOPED_TRACE(rho);
+    liro::testing::TestRun t;
+    auto& s = t.run.alignment;
+    const double r = -300.0, turn = 0.4;
+    const double a2 = 300.0 * std::sqrt(2 * turn / (1 + rho * rho)), a1 = rho * a2;
+    const Pose p0{10.0, 20.0, 1.2};
+    const Pose t1 = alongLine(p0, 60.0);
+    const Pose q1 = alongClothoid(t1, 0.0, 1.0 / r, a1 * a1 / 300.0);
+    const Pose q2 = alongClothoid(q1, 1.0 / r, 0.0, a2 * a2 / 300.0);
+    const Pose g0 = alongLine(q2, -10.0);
+    s.n = 4;
+    putFixedLine(s, 1, p0.y, p0.x, p0.dir, 100.0);
+    putClothoid(s, 2, -kInfiniteRadius, r, rho, 10);
+    putClothoid(s, 3, r, -kInfiniteRadius, 1.0 / rho, 0);
+    putFixedLine(s, 4, g0.y, g0.x, g0.dir, 100.0);
+    MET3(t.run, 1, 4, 3);
+
+    ASSERT_EQ(s.status, 0) << t.listingUtf8();
+    EXPECT_NEAR(s.R(2, 4), a1, 1e-6 * a1);
+    EXPECT_NEAR(s.R(3, 4), a2, 1e-6 * a2);
+    expectAt(s, 1, 9, t1, 1e-4);
+    expectAt(s, 2, 9, q1, 1e-4);
+    expectAt(s, 3, 9, q2, 1e-4);
+    EXPECT_NEAR(s.R(4, 21), 90.0, 1e-4);
+  }
+  {
+    SCOPED_TRACE("the element before K is the fixed element");
+    liro::testing::TestRun t;
+    auto& s = t.run.alignment;
+    s.n = 4;
+    putClothoid(s, 1, kInfiniteRadius, 500.0, 50.0, 1);  // fixed, A = 50
+    s.R(1, 5) = 0.0;
+    s.R(1, 6) = 0.0;
+    s.R(1, 9) = 1.0;
+    s.R(1, 10) = 5.0;
+    putClothoid(s, 2, 500.0, kInfiniteRadius, 0.01, 0);  // q = 100 passes the ratio test against A = 50
+    putClothoid(s, 3, -kInfiniteRadius, -500.0, 0.0, 0);
+    putFixedLine(s, 4, 100.0, 300.0, 0.5, 100.0);
+    MET3(t.run, 1, 4, 2);
+    EXPECT_EQ(s.status, kNoSolution);
+    EXPECT_EQ(s.R(1, 4), 50.0) << "the fixed clothoid was taken for the pair";
+    const std::string lst = t.listingUtf8();
+    EXPECT_EQ(lst.find("KLOTOIDE UMULIG"), std::string::npos) << lst;
+    EXPECT_NE(lst.find("INGEN FORBINDELSE MELLOM ELEMENTENE"), std::string::npos) << lst;
+  }
+}
+
 TEST(MET3, ClothoidFromALineOntoACircleGivenByItsCentre) {
   liro::testing::TestRun t;
   auto& s = t.run.alignment;
@@ -475,8 +530,11 @@ TEST(MET4, BackwardFromAGivenLengthBackAlongARun) {
       {30.0, 5, 30.0, false},  {80.0, 5, 80.0, false},   {100.0, 4, 20.0, false},
       {230.0, 3, 100.0, false}, {240.0, 3, 110.0, true},
   };
-  for (const auto& c : cases) {
+  // Regression: a direction of 0 was taken as a forward step; it is a
+  // backward one, as for the one-sided method.
+  for (const auto& c : cases) for (int d : {-1, 0}) {
     SCOPED_TRACE(c.length);
+    SCOPED_TRACE(d);
     liro::testing::TestRun t;
     auto& s = t.run.alignment;
     const TableRun tr;
@@ -486,7 +544,7 @@ TEST(MET4, BackwardFromAGivenLengthBackAlongARun) {
     tr.put(s, 3);
     s.R(3, 7) = c.length;
     s.R(3, 11) = kMarker011;
-    MET4(t.run, 1, 3, -1);
+    MET4(t.run, 1, 3, d);
 
     EXPECT_EQ(s.status, 0);
     const Pose k = alongArc(tr.poseAt(230.0 - c.length), 250.0, -40.0);
@@ -571,6 +629,22 @@ TEST(MethodDecks, ClothoidPairWithAGivenRatio) {
   expectBetweenTwoLines(recs, 3000, 5000, 3043.483, 5111.845, 3193.716, 5289.953, 3346.685, 5418.797);
   EXPECT_NEAR(recs[1].a / recs[2].a, 0.5, 1e-4);
   EXPECT_NEAR(recs[2].a, 268.328, 0.001);
+  liro::testing::invariance::expectInvariant(deck);
+}
+
+// The same kind of pair with the ratio 2: the first clothoid carries 2 (a
+// parameter above 1, so the driver passes over it) and the second 0.5.  Built
+// from A = 300 and 150 meeting at radius 300, the first line 80 m long.
+TEST(MethodDecks, ClothoidPairWithARatioAboveOne) {
+  const std::string deck = decks::readDeck("methods_clothoid_pair_ratio_above_one");
+  const auto result = liro::testing::runDeck(deck);
+  const auto recs = decks::readTable10(result.table10);
+  ASSERT_EQ(recs.size(), 4u) << result.listingUtf8();
+  expectBetweenTwoLines(recs, 3000, 5000, 3043.483, 5111.845, 3258.713, 5383.688, 3388.788, 5467.983);
+  EXPECT_NEAR(recs[1].a / recs[2].a, 2.0, 1e-4);
+  EXPECT_NEAR(recs[1].a, 300.0, 0.002);
+  EXPECT_NEAR(recs[0].length(), 80.0, 0.002);
+  EXPECT_EQ(result.listingUtf8().find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << result.listingUtf8();
   liro::testing::invariance::expectInvariant(deck);
 }
 
