@@ -400,6 +400,34 @@ TEST(MET3, ClothoidFromACircleGivenByItsCentreOntoALine) {
   expectAt(s, 1, 9, start, 0.001);
 }
 
+// Between two circles the chain is hung from the first circle's start and
+// turned about its centre until it ends on the second: an egg-shaped
+// connection from R 500 (left and right) to R 200 inside it.
+TEST(MET3, ClothoidBetweenTwoCircles) {
+  for (double sign : {1.0, -1.0}) {
+    SCOPED_TRACE(sign);
+    liro::testing::TestRun t;
+    auto& s = t.run.alignment;
+    const double r1 = 500.0 * sign, r2 = 200.0 * sign, a = 180.0;
+    const Pose p0{-30.0, 70.0, 2.0};
+    const Pose q0 = alongArc(p0, r1, 120.0);
+    const Pose q1 = alongClothoid(q0, 1.0 / r1, 1.0 / r2, a * a * (1.0 / 200.0 - 1.0 / 500.0));
+    double cy = 0.0, cx = 0.0;
+    centreAt(q1, r2, cy, cx);
+    s.n = 3;
+    liro::testing::putFixedCircle(s, 1, p0.y, p0.x, p0.dir, r1, 300.0);
+    putClothoid(s, 2, r1, r2, 0.0, 0);
+    putCentreCircle(s, 3, r2, cy, cx);
+    MET3(t.run, 1, 3, 2);
+
+    ASSERT_EQ(s.status, 0) << t.listingUtf8();
+    EXPECT_NEAR(s.R(2, 4), a, 0.05);
+    EXPECT_NEAR(s.R(1, 21), 120.0, 0.01);
+    expectAt(s, 1, 9, q0, 0.01);
+    expectAt(s, 3, 5, q1, 0.01);
+  }
+}
+
 TEST(MET3, ImpossibleConnectionsFailWithTheirMessages) {
   struct Case {
     const char* what;
