@@ -29,4 +29,23 @@ inline bool pointPresent(double y, double x) { return y != 0.0 || x != 0.0; }
 // Markers written by the interpretation of the input.
 inline bool isMarker011(double v) { return v == kMarker011; }
 
+// SIGN(a, b): |a| with the sign of b (0 counts as positive).
+inline double signOf(double a, double b) { return b < 0.0 ? -std::fabs(a) : std::fabs(a); }
+// +1 or -1 by the sign of b (0 counts as positive).
+inline double sgn(double b) { return b < 0.0 ? -1.0 : 1.0; }
+
+// Borrows the current element for the life of a scope and puts the earlier
+// value back (routines that use it as their own loop or row index).
+class CurrentElement {
+ public:
+  explicit CurrentElement(Storage& s) : s_(s), saved_(s.cur) {}
+  ~CurrentElement() { s_.cur = saved_; }
+  CurrentElement(const CurrentElement&) = delete;
+  CurrentElement& operator=(const CurrentElement&) = delete;
+
+ private:
+  Storage& s_;
+  int saved_;
+};
+
 }  // namespace liro::alignment

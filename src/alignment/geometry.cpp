@@ -12,25 +12,9 @@ namespace {
 
 using listing::Line;
 
-// SIGN(a, b) of the old arithmetic: |a| with the sign of b (+ for b = 0).
-double sign(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
-
 // Below this |cos| of the half central angle the tangents of a circle are
 // practically parallel (a semicircle): the end follows from the chord.
 constexpr double kParallelTangents = 1e-6;
-
-// Restores the current element when a routine that borrowed it returns.
-class CurrentElement {
- public:
-  explicit CurrentElement(Storage& s) : s_(s), saved_(s.cur) {}
-  ~CurrentElement() { s_.cur = saved_; }
-  CurrentElement(const CurrentElement&) = delete;
-  CurrentElement& operator=(const CurrentElement&) = delete;
-
- private:
-  Storage& s_;
-  int saved_;
-};
 
 bool rowInTable(int row) { return row >= 1 && row <= kRows; }
 
@@ -105,7 +89,7 @@ void chainRow(job::Run& run, int c, bool forward) {
     // Tangent intersection in the clothoid's own frame.
     double vy = y1, vx = x1;
     LINSKJ(run, vy, vx, std::sin(tau1), std::cos(tau1), y2, x2, std::sin(tau2), std::cos(tau2));
-    const double sgn = (rBeg != 0.0) ? sign(1.0, rBeg) : sign(1.0, rEnd);
+    const double sgn = (rBeg != 0.0) ? signOf(1.0, rBeg) : signOf(1.0, rEnd);
     s.R(c, 22) = std::fabs(l1 - l2);
     s.R(c, 24) = std::fabs(tau1 - tau2) * sgn;
     s.R(c, 19) = std::hypot(vy - y1, vx - x1);
@@ -221,25 +205,25 @@ void FIXP(job::Run& run, int e, int k) {
     s.R(e, 24) = cx + std::fabs(r) * std::cos(th);
     s.R(e, 19) = cy + std::fabs(r - off) * std::sin(th);
     s.R(e, 20) = cx + std::fabs(r - off) * std::cos(th);
-    s.R(e, 22) = sign(1.570796327, r) + th + w;
+    s.R(e, 22) = signOf(1.570796327, r) + th + w;
   } else {  // clothoid, placed from its origin (columns 15, 16) and direction there (24)
     const double a2 = s.R(e, col::kParam) * s.R(e, col::kParam);
     double lo = 0.0, g = 1.0, sense = 1.0;
     if (rBeg == 0.0) {
       lo = at;
-      g = sign(1.0, rEnd);
+      g = signOf(1.0, rEnd);
       sense = 1.0;
     } else if (rEnd == 0.0) {
       lo = s.R(e, col::kLEnd);
-      g = sign(1.0, rBeg);
+      g = signOf(1.0, rBeg);
       sense = -1.0;
     } else if (std::fabs(rEnd) > std::fabs(rBeg)) {
       lo = a2 / std::fabs(rEnd) + s.R(e, col::kLEnd);
-      g = sign(1.0, rBeg);
+      g = signOf(1.0, rBeg);
       sense = -1.0;
     } else {
       lo = a2 / std::fabs(rBeg) + at;
-      g = sign(1.0, rEnd);
+      g = signOf(1.0, rEnd);
       sense = 1.0;
     }
     // At the origin itself the radius is infinite.

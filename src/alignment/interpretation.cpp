@@ -25,21 +25,6 @@ constexpr double kFullTurn = 6.283185301;
 // less than 0.015 m (single precision).
 constexpr double kChordTolerance = 0.014999999664723873;
 
-// SIGN(a, b): |a| with the sign of b (+ for b = 0).
-double sign(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
-
-class CurrentElement {
- public:
-  explicit CurrentElement(Storage& s) : s_(s), saved_(s.cur) {}
-  ~CurrentElement() { s_.cur = saved_; }
-  CurrentElement(const CurrentElement&) = delete;
-  CurrentElement& operator=(const CurrentElement&) = delete;
-
- private:
-  Storage& s_;
-  int saved_;
-};
-
 double codes(const Storage& s, int row) { return s.R(row, col::kStartCode) + s.R(row, col::kEndCode); }
 
 void swapPoints(Storage& s, int row) {
@@ -70,17 +55,17 @@ int circleThroughPoints(job::Run& run, int e) {
   const double staStart = s.R(e, col::kDirStart), staEnd = s.R(e, col::kDirEnd);
   const bool longArc = staEnd != 0.0 && std::fabs((staStart - staEnd) / r) > kPi;
   const double f = longArc ? -1.0 : 1.0;
-  s.R(e, col::kCentreY) = (y1 + y2) / 2.0 + sign(h, r) * f * ux;
-  s.R(e, col::kCentreX) = (x1 + x2) / 2.0 - sign(h, r) * f * uy;
+  s.R(e, col::kCentreY) = (y1 + y2) / 2.0 + signOf(h, r) * f * ux;
+  s.R(e, col::kCentreX) = (x1 + x2) / 2.0 - signOf(h, r) * f * uy;
   const double a = std::atan2(uy, ux);
   const double b = std::atan2(c / 2.0, h);
   s.R(e, 24) = 2.0 * b;
   s.R(e, 22) = longArc ? std::fabs(r) * (kTwoPi - 2.0 * b) : std::fabs(r) * 2.0 * b;
-  double d1 = a - sign(b, r) * f;
-  double d2 = a + sign(b, r) * f;
+  double d1 = a - signOf(b, r) * f;
+  double d2 = a + signOf(b, r) * f;
   if (longArc) {
-    d1 -= sign(kPi, d1);
-    d2 -= sign(kPi, d2);
+    d1 -= signOf(kPi, d1);
+    d2 -= signOf(kPi, d2);
   }
   s.R(e, 19) = d1;
   s.R(e, 20) = d2;
@@ -479,7 +464,7 @@ void VOR(job::Run& run) {
     const bool constant = r == s.R(p, col::kREnd) || isMarker011(s.R(p, col::kREnd));
     if (constant && s.R(c, col::kRBeg) + r == 0.0 && r != 0.0) {
       s.R(c, col::kRBeg) = r;
-      s.R(c, col::kREnd) = sign(s.R(c, col::kREnd), r);
+      s.R(c, col::kREnd) = signOf(s.R(c, col::kREnd), r);
       FEILTAB(run, 14);
       return;
     }
@@ -490,7 +475,7 @@ void VOR(job::Run& run) {
     const bool constant = s.R(nx, col::kElCode) == 3.0 || r == s.R(nx, col::kREnd);
     if (constant && s.R(c, col::kREnd) + r == 0.0 && r != 0.0) {
       s.R(c, col::kREnd) = r;
-      s.R(c, col::kRBeg) = sign(s.R(c, col::kRBeg), r);
+      s.R(c, col::kRBeg) = signOf(s.R(c, col::kRBeg), r);
       FEILTAB(run, 14);
     }
   }
@@ -510,13 +495,13 @@ void KLOTKO(job::Run& run, int e) {
   // Running sense (+1: the start lies nearer the origin) and turning sign.
   double sense = 1.0, g = 1.0;
   if (rBeg == 0.0) {
-    sense = 1.0, g = sign(1.0, rEnd);
+    sense = 1.0, g = signOf(1.0, rEnd);
   } else if (rEnd == 0.0) {
-    sense = -1.0, g = sign(1.0, rBeg);
+    sense = -1.0, g = signOf(1.0, rBeg);
   } else if (std::fabs(rBeg) < std::fabs(rEnd)) {
-    sense = -1.0, g = sign(1.0, rBeg);
+    sense = -1.0, g = signOf(1.0, rBeg);
   } else {
-    sense = 1.0, g = sign(1.0, rEnd);
+    sense = 1.0, g = signOf(1.0, rEnd);
   }
   KWE(run, rBeg, e);
   const double x1 = s.R(e, 20), y1 = s.R(e, 19), l1 = s.R(e, 22), tau1 = s.R(e, 24);

@@ -582,6 +582,7 @@ void MET4(job::Run& run, int a1, int a2, int d) {
         s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
       }
       FIXP(run, f, 0);
+      radiusAtConnection(s, f, d > 0);
     } else {
       double len = s.R(f, col::kLengthCopy);
       if (!isClothoid(s, f)) {
@@ -603,6 +604,7 @@ void MET4(job::Run& run, int a1, int a2, int d) {
       f = c;
       s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
       FIXP(run, f, 0);
+      radiusAtConnection(s, f, d > 0);
     } else {
       first = c;
       // The length in column 7 of the run's last element runs from the run's start.
@@ -616,11 +618,13 @@ void MET4(job::Run& run, int a1, int a2, int d) {
       s.R(f, col::kLBeg) = cut.length;
       s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
       FIXP(run, f, cut.atBoundary ? 1 : 0);
+      radiusAtConnection(s, f, d > 0);
     }
   } else {
     if (!isMarker011(s.R(f, col::kLEnd))) {
       s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
       FIXP(run, f, 0);
+      radiusAtConnection(s, f, d > 0);
     } else {
       // The length in column 7 of the run's first element runs back from the run's end.
       first = f;
@@ -636,6 +640,7 @@ void MET4(job::Run& run, int a1, int a2, int d) {
       s.R(f, col::kLBeg) = 0.0;
       s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
       FIXP(run, f, cut.atBoundary ? 1 : 0);
+      radiusAtConnection(s, f, d > 0);
     }
   }
   if (first == 0) first = f;

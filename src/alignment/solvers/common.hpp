@@ -126,10 +126,6 @@ inline double& trialLow(Storage& s) { return s.R(97, 2); }
 inline double& trialHigh(Storage& s) { return s.R(97, 3); }
 inline double& trialLength(Storage& s) { return s.R(97, 23); }
 
-// Sign transfer: |a| with the sign of b (b = 0 counts as positive).
-inline double signOf(double a, double b) { return b < 0.0 ? -std::fabs(a) : std::fabs(a); }
-// +1 or -1 by the sign of b (0 counts as positive).
-inline double sgn(double b) { return b < 0.0 ? -1.0 : 1.0; }
 
 // ---------------------------------------------------------------------------
 // The joining point of a fixed element: where a chain of known shape, leaving

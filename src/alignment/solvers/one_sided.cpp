@@ -318,7 +318,8 @@ bool searchOnClothoidK(job::Run& run, int f, int k, int d, LocusKind kind, doubl
     const double res = (kind == LocusKind::ParallelToLine)
                            ? std::fabs((py - gY(s)) * std::cos(t) - (px - gX(s)) * std::sin(t))
                            : std::fabs(std::hypot(py - zy, px - zx) - dG);
-    if (res < kTolerance) return true;
+    // Line F: a residual of 0.0005 or more is refined; circle F: above 0.0005.
+    if (kind == LocusKind::ParallelToLine ? res < kTolerance : res <= kTolerance) return true;
     narrowByThirds(s, jc, np);
     first = 0;
   }
@@ -396,7 +397,8 @@ void kloLineOrCircle(job::Run& run, int f, int k, int d) {
           s.R(96, 22) = resultLength(d, q);
           return;
         }
-        if (++pass > kPassLimitKlo) return fail(lengthFromStart(s, f, ln), fn);
+        // The sampling was pass 1: the 50th pass is the 49th secant step.
+        if (++pass >= kPassLimitKlo) return fail(lengthFromStart(s, f, ln), fn);
         run.tick();
         la = lb;
         fa = fb;
