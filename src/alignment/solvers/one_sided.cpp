@@ -96,8 +96,10 @@ ChainEnd commonStart(const Storage& s, int f, int d) {
 
 // Chains K alone in direction d.  A neighbour among elements 1..N keeps its
 // point cells, which may hold its own constraint point (it takes K's end
-// direction); a row outside 1..N is left exactly as it was.
-void chainAlone(job::Run& run, int k, int d) {
+// direction); a row outside 1..N is left exactly as it was.  A trial
+// placement leaves the neighbour exactly as it was, so that a search that
+// fails does not leave a trial direction on the next element.
+void chainAlone(job::Run& run, int k, int d, bool trial = false) {
   Storage& s = run.alignment;
   const int nb = k + d;
   const int c = d > 0 ? 5 : 9;
@@ -109,7 +111,7 @@ void chainAlone(job::Run& run, int k, int d) {
   if (nb < 1 || nb > kRows) return;
   s.R(nb, c) = v1;
   s.R(nb, c + 1) = v2;
-  if (!element) s.R(nb, dirCol) = v3;
+  if (trial || !element) s.R(nb, dirCol) = v3;
 }
 
 // Clothoid K placed at the chain end (its start forward, its end backward),
@@ -125,7 +127,7 @@ void placeClothoid(job::Run& run, int k, int d, double y, double x, double u) {
     s.R(k, 10) = x;
     s.R(k, 18) = u;
   }
-  chainAlone(run, k, d);
+  chainAlone(run, k, d, true);
   KLOTKO(run, k);
 }
 
@@ -492,7 +494,7 @@ void kloClothoid(job::Run& run, int f, int k, int d) {
         s.R(k, 17) = u;
         s.R(k, 18) = u;
       }
-      chainAlone(run, k, d);
+      chainAlone(run, k, d, true);
       abreast(s, k, as, ae);
       if (as * ae < 0.0) {
         ++calls;
