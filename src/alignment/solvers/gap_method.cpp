@@ -334,14 +334,14 @@ void MET1(job::Run& run, int f, int g, int k) {
   s.R(f0 + 1, col::kYStart) = 0.0;
   s.R(f0 + 1, col::kXStart) = 0.0;
   s.R(f0 + 1, col::kDirStart) = 0.0;
-  if (f0 + 1 <= k - 1) EFO(run, f0 + 1, k - 1, 1);
+  EFO(run, f0 + 1, k - 1, 1);  // an empty chain still gives its trace line
   chainAcross(s, kChainFirstRow) = s.R(k, col::kYStart);
   chainAlong(s, kChainFirstRow) = s.R(k, col::kXStart);
   chainTurn(s, kChainFirstRow) = s.R(k, col::kDirStart);
   s.R(g - 1, col::kYEnd) = 0.0;
   s.R(g - 1, col::kXEnd) = 0.0;
   s.R(g - 1, col::kDirEnd) = 0.0;
-  if (g - 1 >= k + 1) EFO(run, g - 1, k + 1, -1);
+  EFO(run, g - 1, k + 1, -1);
   chainAcross(s, kChainSecondRow) = s.R(k, col::kYEnd);
   chainAlong(s, kChainSecondRow) = s.R(k, col::kXEnd);
   chainTurn(s, kChainSecondRow) = s.R(k, col::kDirEnd);
@@ -380,7 +380,7 @@ void MET1(job::Run& run, int f, int g, int k) {
       fixPoint(run, c.e1);
       radiusAtConnection(s, c.e1, true);
       LAG(run, c.e1, fPrime);
-      if (fPrime <= k - 1) EFO(run, fPrime, k - 1, 1);
+      EFO(run, fPrime, k - 1, 1);
 
       // The side after the gap.
       s.R(c.e2, col::kLEnd) = lengthOnSecond(s);
@@ -398,7 +398,7 @@ void MET1(job::Run& run, int f, int g, int k) {
       fixPoint(run, c.e2);
       radiusAtConnection(s, c.e2, false);
       LAG(run, c.e2, gPrime);
-      if (gPrime >= k + 1) EFO(run, gPrime, k + 1, -1);
+      EFO(run, gPrime, k + 1, -1);
 
       const KResult result = finishK(run, k);
       if (result == KResult::Failed) {

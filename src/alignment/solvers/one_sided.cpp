@@ -96,8 +96,10 @@ ChainEnd commonStart(const Storage& s, int f, int d) {
 
 // Chains K alone in direction d.  A neighbour among elements 1..N keeps its
 // point cells, which may hold its own constraint point (it takes K's end
-// direction); a row outside 1..N is left exactly as it was.
-void chainAlone(job::Run& run, int k, int d) {
+// direction); a row outside 1..N is left exactly as it was.  A trial
+// placement leaves the neighbour exactly as it was, so that a search that
+// fails does not leave a trial direction on the next element.
+void chainAlone(job::Run& run, int k, int d, bool trial = false) {
   Storage& s = run.alignment;
   const int nb = k + d;
   const int c = d > 0 ? 5 : 9;
@@ -109,7 +111,7 @@ void chainAlone(job::Run& run, int k, int d) {
   if (nb < 1 || nb > kRows) return;
   s.R(nb, c) = v1;
   s.R(nb, c + 1) = v2;
-  if (!element) s.R(nb, dirCol) = v3;
+  if (trial || !element) s.R(nb, dirCol) = v3;
 }
 
 // Clothoid K placed at the chain end (its start forward, its end backward),
@@ -125,7 +127,7 @@ void placeClothoid(job::Run& run, int k, int d, double y, double x, double u) {
     s.R(k, 10) = x;
     s.R(k, 18) = u;
   }
-  chainAlone(run, k, d);
+  chainAlone(run, k, d, true);
   KLOTKO(run, k);
 }
 
@@ -318,7 +320,8 @@ bool searchOnClothoidK(job::Run& run, int f, int k, int d, LocusKind kind, doubl
     const double res = (kind == LocusKind::ParallelToLine)
                            ? std::fabs((py - gY(s)) * std::cos(t) - (px - gX(s)) * std::sin(t))
                            : std::fabs(std::hypot(py - zy, px - zx) - dG);
-    if (res < kTolerance) return true;
+    // Line F: a residual of 0.0005 or more is refined; circle F: above 0.0005.
+    if (kind == LocusKind::ParallelToLine ? res < kTolerance : res <= kTolerance) return true;
     narrowByThirds(s, jc, np);
     first = 0;
   }
@@ -396,7 +399,8 @@ void kloLineOrCircle(job::Run& run, int f, int k, int d) {
           s.R(96, 22) = resultLength(d, q);
           return;
         }
-        if (++pass > kPassLimitKlo) return fail(lengthFromStart(s, f, ln), fn);
+        // The sampling was pass 1: the 50th pass is the 49th secant step.
+        if (++pass >= kPassLimitKlo) return fail(lengthFromStart(s, f, ln), fn);
         run.tick();
         la = lb;
         fa = fb;
@@ -490,7 +494,7 @@ void kloClothoid(job::Run& run, int f, int k, int d) {
         s.R(k, 17) = u;
         s.R(k, 18) = u;
       }
-      chainAlone(run, k, d);
+      chainAlone(run, k, d, true);
       abreast(s, k, as, ae);
       if (as * ae < 0.0) {
         ++calls;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "alignment/solvers/common.hpp"
 #include "alignment/solvers/line_circle.hpp"
@@ -438,6 +441,32 @@ TEST(MET1, TracingAddsLinesAndChangesNothing) {
   s.printSwitch = -1.0;
   MET1(tr.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
+}
+
+TEST(MET1, TraceShowsEveryChainingAlsoOfAnEmptyChain) {
+  // Regression: the chainings of empty chains were skipped, and with them
+  // their trace lines.
+  testing::TestRun tr;
+  Storage& s = tr.run.alignment;
+  fill(s, kGaps[0]);
+  s.printSwitch = -1.0;
+  MET1(tr.run, 1, 3, 2);
+  ASSERT_EQ(s.status, 0);
+  std::vector<std::string> trace;
+  std::istringstream lines(tr.listingUtf8());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(" ***", 0) == 0) trace.push_back(line);
+  const std::vector<std::string> expected = {
+      " *** MET1       1       3       2",
+      " *** EFO          2         1         1",  // chain offsets, first side
+      " *** EFO          2         3        -1",  // second side
+      " ***GRGR       1       3       2",
+      " ***FIXP       1       1",
+      " *** EFO          2         1         1",  // from the joint on element 1 to K
+      " ***FIXP       3       1",
+      " *** EFO          2         3        -1",  // from the joint on element 3 back to K
+  };
+  EXPECT_EQ(trace, expected);
 }
 
 TEST(MET1, StraightLineBetweenTwoLinesIsNoConnection) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "alignment/geometry.hpp"
 #include "alignment/solvers/common.hpp"
@@ -34,6 +35,7 @@ struct Sn2Case {
   const char* name;
   double y0, x0, t, r, yc, xc;
   bool solvable;
+  const char* message = "";  // the distance as message 4 prints it
 };
 
 TEST(SN2, CandidatesLieOnTheLineAndTheCircleInOrderAlongTheLine) {
@@ -42,8 +44,8 @@ TEST(SN2, CandidatesLieOnTheLineAndTheCircleInOrderAlongTheLine) {
       {"secant oblique", 12.5, -40.0, 1.234, 30.0, 20.0, -10.0, true},
       {"negative radius counts by its size", 0.0, 0.0, 2.5, -8.0, 1.0, -3.0, true},
       {"tangent: one point twice", 0.0, 0.0, 0.0, 5.0, 5.0, 10.0, true},
-      {"1 mm too far", 0.0, 0.0, 0.0, 5.0, 5.001, 10.0, false},
-      {"centre left of the line, too far", 0.0, 0.0, 0.0, 5.0, -7.0, 10.0, false},
+      {"1 mm too far", 0.0, 0.0, 0.0, 5.0, 5.001, 10.0, false, "     5.00"},
+      {"centre left of the line, too far", 0.0, 0.0, 0.0, 5.0, -7.0, 10.0, false, "     7.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,6 +54,10 @@ TEST(SN2, CandidatesLieOnTheLineAndTheCircleInOrderAlongTheLine) {
     SN2(tr.run, c.y0, c.x0, std::sin(c.t), std::cos(c.t), c.r, c.yc, c.xc);
     if (!c.solvable) {
       EXPECT_EQ(s.status, kNoSolution);
+      // The message shows the distance of the centre from the line.
+      EXPECT_NE(tr.listingUtf8().find(std::string(" AVSTAND RETTLINJE-SIRKELSENTRUM FOR STOR ELLER FOR LITEN") + c.message),
+                std::string::npos)
+          << tr.listingUtf8();
       continue;
     }
     EXPECT_EQ(s.status, 0);
@@ -75,6 +81,7 @@ struct Sn3Case {
   double r1, y1, x1, r2, y2, x2;
   bool solvable;
   bool onePoint;
+  const char* message = "";  // the distance of the centres as message 5 prints it
 };
 
 TEST(SN3, CandidatesLieOnBothCirclesRowNinetySixToTheRight) {
@@ -83,10 +90,10 @@ TEST(SN3, CandidatesLieOnBothCirclesRowNinetySixToTheRight) {
       {"crossing, oblique", 50.0, 100.0, -20.0, 35.0, 130.0, 10.0, true, false},
       {"signs of the radii do not matter", -6.0, 0.0, 0.0, -8.0, 0.0, 10.0, true, false},
       {"touching from outside: d = r1 + r2", 4.0, 0.0, 0.0, 6.0, 0.0, 10.0, true, true},
-      {"first radius inside, touching: d = r2 - r1 fails", 4.0, 0.0, 0.0, 14.0, 0.0, 10.0, false, false},
-      {"too far apart", 4.0, 0.0, 0.0, 5.9, 0.0, 10.0, false, false},
-      {"second inside the first", 20.0, 0.0, 0.0, 5.0, 0.0, 10.0, false, false},
-      {"same centre", 5.0, 3.0, 3.0, 5.0, 3.0, 3.0, false, false},
+      {"first radius inside, touching: d = r2 - r1 fails", 4.0, 0.0, 0.0, 14.0, 0.0, 10.0, false, false, "     10.00"},
+      {"too far apart", 4.0, 0.0, 0.0, 5.9, 0.0, 10.0, false, false, "     10.00"},
+      {"second inside the first", 20.0, 0.0, 0.0, 5.0, 0.0, 10.0, false, false, "     10.00"},
+      {"same centre", 5.0, 3.0, 3.0, 5.0, 3.0, 3.0, false, false, "      0.00"},
       // Tangent in exact arithmetic; r1^2 - a^2 rounds below zero.
       {"tangency with rounding below zero", 0.1, 0.0, 0.0, 0.2, 0.0, 0.3, true, true},
   };
@@ -97,6 +104,9 @@ TEST(SN3, CandidatesLieOnBothCirclesRowNinetySixToTheRight) {
     SN3(tr.run, c.r1, c.y1, c.x1, c.r2, c.y2, c.x2);
     if (!c.solvable) {
       EXPECT_EQ(s.status, kNoSolution);
+      EXPECT_NE(tr.listingUtf8().find(std::string(" AVSTAND MELLOM SIRKELSENTRA ER FOR STOR ELLER FOR LITEN") + c.message),
+                std::string::npos)
+          << tr.listingUtf8();
       continue;
     }
     ASSERT_EQ(s.status, 0);

@@ -810,6 +810,51 @@ TEST(OneSidedKlo, NoPositionOnTheClothoidReachesThePoint) {
   }
 }
 
+// Regression: every trial placement of a clothoid K handed K's end direction
+// on to the element after it (before it, backward), and a search that failed
+// left that trial direction there: a fixed element next to K was listed with
+// a direction it never had.
+TEST(OneSidedClothoidK, AFailedSearchLeavesTheNextElementAsItWas) {
+  struct Case {
+    const char* name;
+    char fKind;  // 'l' line, 'c' circle, 'k' clothoid
+    int d;
+  } cases[] = {
+      {"line F, forward", 'l', 1},     {"line F, backward", 'l', -1},     {"circle F, forward", 'c', 1},
+      {"circle F, backward", 'c', -1}, {"clothoid F, forward", 'k', 1}, {"clothoid F, backward", 'k', -1},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    Storage& s = t.run.alignment;
+    t.run.workBudget = 1000000;
+    s.n = 3;
+    const int f = c.d > 0 ? 1 : 3, next = c.d > 0 ? 3 : 1;
+    const Pose p0{1000.0, 2000.0, 0.4};
+    if (c.fKind == 'l') fixedLine(s, f, p0, 500.0);
+    if (c.fKind == 'c') fixedCircle(s, f, p0, 600.0, 150.0);
+    if (c.fKind == 'k') {
+      placedClothoid(t, f, p0, kInfiniteRadius, 300.0, std::sqrt(300.0 * 120.0));
+      s.M(f) = 1;
+      liro::alignment::KLOTKO(t.run, f);
+    }
+    fixedLine(s, next, {1500.0, 2500.0, 1.3}, 80.0);
+    // 400 m to the left of F and 300 m behind its start: out of K's reach.
+    const double gy = p0.y - 400.0 * std::cos(p0.dir) - 300.0 * std::sin(p0.dir);
+    const double gx = p0.x + 400.0 * std::sin(p0.dir) - 300.0 * std::cos(p0.dir);
+    if (c.d > 0) {
+      shapeWithPoint(s, 2, kInfiniteRadius, 300.0, 200.0, gy, gx);
+    } else {
+      shapeWithPoint(s, 2, 300.0, kInfiniteRadius, 200.0, gy, gx);
+    }
+    const Storage before = s;
+    if (c.fKind == 'l') sv::GRA(t.run, f, 2, c.d);
+    if (c.fKind == 'c') sv::KREI(t.run, f, 2, c.d);
+    if (c.fKind == 'k') sv::KLO(t.run, f, 2, c.d);
+    EXPECT_EQ(s.status, kNoSolution) << c.name;
+    for (int col = 1; col <= 24; ++col) EXPECT_EQ(s.R(next, col), before.R(next, col)) << c.name << " column " << col;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Whole jobs: the decks tests/decks/onesided_*.deck, solved by the program,
 // checked against independent geometry and for invariance.
