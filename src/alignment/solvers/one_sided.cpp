@@ -649,7 +649,7 @@ void MET2(job::Run& run, int a1, int a2, int dIn) {
   // A clothoid F cut at the connection ends at the radius of the cut point.
   radiusAtConnection(s, f, d > 0);
   LAG(run, f, fp);
-  if (chain) EFO(run, fp, kp, d);
+  EFO(run, fp, kp, d);  // an empty chain (fp - d == kp) only writes its trace line
   if (d < 0) s.M(k) = 1;
 
   // Finish K.

@@ -622,6 +622,137 @@ TEST(MET1, UnlikelySideOffsetNamesTheElementBeingFixed) {
   EXPECT_NE(tr.listingUtf8().find(" ELEMENT    3. USANNSYNLIG SIDEMÅL  150.00"), std::string::npos) << tr.listingUtf8();
 }
 
+
+// Chains of known elements on both sides of K, designed forward from the
+// start of element 1 with the independent formulas: 250 m on element 1, an
+// element of 80 m, K, an element of 70 m, and element 5 joined 100 m after
+// its start (on a circle: its start pose is the joint's, 100 m back).
+Pose ahead(const Pose& p, double r, double len) { return r == 0.0 ? testing::alongLine(p, len) : testing::alongArc(p, r, len); }
+
+void expectRun(const Storage& s, int n) {
+  for (int e = 1; e <= n; ++e) {
+    SCOPED_TRACE(e);
+    const Pose end = ahead({s.R(e, 5), s.R(e, 6), s.R(e, 17)}, s.R(e, 2), s.R(e, 21));
+    EXPECT_NEAR(end.y, s.R(e, 9), 1e-6);
+    EXPECT_NEAR(end.x, s.R(e, 10), 1e-6);
+    EXPECT_NEAR(wrap(end.dir - s.R(e, 18)), 0.0, 1e-9);
+    if (e < n && s.R(e, 8) == 0.0 && s.R(e, 12) == 0.0) {
+      EXPECT_NEAR(s.R(e, 9), s.R(e + 1, 5), 1e-6);
+      EXPECT_NEAR(s.R(e, 10), s.R(e + 1, 6), 1e-6);
+      EXPECT_NEAR(wrap(s.R(e, 18) - s.R(e + 1, 17)), 0.0, 1e-9);
+    }
+  }
+}
+
+TEST(MET1, ChainsOnBothSidesOfK) {
+  struct Case {
+    double r1, r2, rk, lk, r4, r5;  // radii (0 a line), K's arc or length lk
+  };
+  const Case cases[] = {
+      {0, 200, 150, 120, 0, 400},  {300, -200, 150, 100, 0, 400}, {0, 200, 0, 200, -150, 400},
+      {300, 0, 0, 100, 100, -400}, {0, 200, 300, 200, -100, 0},  {-300, 100, -150, 90, 200, 500},
+      {0, 0, 200, 150, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.r1 << " " << c.r2 << " " << c.rk << " " << c.r4 << " " << c.r5);
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 5;
+    const Pose p0{10.0, 20.0, 0.3};
+    const Pose p1 = ahead(p0, c.r1, 250.0), p2 = ahead(p1, c.r2, 80.0), p3 = ahead(p2, c.rk, c.lk),
+               p4 = ahead(p3, c.r4, 70.0), p5 = ahead(p4, c.r5, -100.0);
+    if (c.r1 == 0) putFixedLine(s, 1, p0.y, p0.x, p0.dir, 600.0);
+    else putFixedCircle(s, 1, p0.y, p0.x, p0.dir, c.r1, 400.0);
+    putOpen(s, 2, c.r2);
+    s.R(2, 4) = 80.0;
+    s.M(2) = 10;
+    putOpen(s, 3, c.rk);
+    s.R(3, 9) = 1.0;
+    if (c.rk != 0) {  // K's given point on the designed circle
+      double cy, cx;
+      testing::centreAt(p2, c.rk, cy, cx);
+      s.R(3, 5) = cy - c.rk;
+      s.R(3, 6) = cx;
+    }
+    putOpen(s, 4, c.r4);
+    s.R(4, 4) = 70.0;
+    s.M(4) = 10;
+    if (c.r5 == 0) putFixedLine(s, 5, p5.y, p5.x, p5.dir, 600.0);
+    else putFixedCircle(s, 5, p5.y, p5.x, p5.dir, c.r5, 300.0);
+    MET1(tr.run, 1, 5, 3);
+    ASSERT_EQ(s.status, 0) << tr.listingUtf8();
+    expectRun(s, 5);
+    EXPECT_NEAR(s.R(1, 21), 250.0, 1e-6);
+    EXPECT_NEAR(s.R(3, 21), c.lk, 1e-6);
+    EXPECT_NEAR(s.R(5, 21), c.r5 == 0 ? 500.0 : 200.0, 1e-6);
+  }
+}
+
+TEST(MET1, ChainsLeaveAndReachTheOffsetLinesOfTheFixedLines) {
+  // Side offsets on lines 1 and 5, constant or running linearly over their
+  // 600 m: the chain leaves line 1's offset line 250 m from its start, in the
+  // offset line's direction, and reaches line 5's 100 m after its start.
+  struct Case {
+    double rk, lk, r4;
+    double s1Beg, s1End, s5Beg, s5End;
+  };
+  const Case cases[] = {
+      {150, 120, 0, 1, 5, -1, -4}, {150, 120, 0, 3, 3, -2, -2}, {-250, 100, 150, 1, 5, -1, -4}, {200, 150, 0, 2, -2, 0, 3}};
+  const auto offsetPose = [](const Pose& centre, double s, double psi) {
+    return Pose{centre.y + s * std::cos(centre.dir), centre.x - s * std::sin(centre.dir), centre.dir + psi};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rk << " " << c.s1Beg << " " << c.s1End << " " << c.s5Beg << " " << c.s5End);
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 5;
+    const Pose p0{10.0, 20.0, 0.3};
+    const double psi1 = std::atan2(c.s1End - c.s1Beg, 600.0), psi5 = std::atan2(c.s5End - c.s5Beg, 600.0);
+    const Pose c1 = testing::alongLine(p0, 250.0);
+    const Pose p1 = offsetPose(c1, c.s1Beg + (c.s1End - c.s1Beg) * 250.0 / 600.0, psi1);
+    const Pose p2 = ahead(p1, 200.0, 80.0), p3 = ahead(p2, c.rk, c.lk), p4 = ahead(p3, c.r4, 70.0);
+    // Line 5's centre line, from the joint on its offset line.
+    const double t5 = p4.dir - psi5, s5 = c.s5Beg + (c.s5End - c.s5Beg) * 100.0 / 600.0;
+    const Pose c5{p4.y - s5 * std::cos(t5), p4.x + s5 * std::sin(t5), t5};
+    const Pose start5 = testing::alongLine(c5, -100.0);
+    putFixedLine(s, 1, p0.y, p0.x, p0.dir, 600.0);
+    s.R(1, 8) = c.s1Beg;
+    s.R(1, 12) = c.s1End;
+    putOpen(s, 2, 200.0);
+    s.R(2, 4) = 80.0;
+    s.M(2) = 10;
+    putOpen(s, 3, c.rk);
+    s.R(3, 9) = 1.0;
+    if (c.rk != 0) {
+      double cy, cx;
+      testing::centreAt(p2, c.rk, cy, cx);
+      s.R(3, 5) = cy - c.rk;
+      s.R(3, 6) = cx;
+    }
+    putOpen(s, 4, c.r4);
+    s.R(4, 4) = 70.0;
+    s.M(4) = 10;
+    putFixedLine(s, 5, start5.y, start5.x, start5.dir, 600.0);
+    s.R(5, 8) = c.s5Beg;
+    s.R(5, 12) = c.s5End;
+    MET1(tr.run, 1, 5, 3);
+    ASSERT_EQ(s.status, 0) << tr.listingUtf8();
+    EXPECT_NEAR(s.R(1, 21), 250.0, 1e-6);
+    EXPECT_NEAR(s.R(1, 9), c1.y, 1e-6);
+    EXPECT_NEAR(s.R(1, 10), c1.x, 1e-6);
+    EXPECT_NEAR(s.R(2, 5), p1.y, 1e-6);
+    EXPECT_NEAR(s.R(2, 6), p1.x, 1e-6);
+    EXPECT_NEAR(wrap(s.R(2, 17) - p1.dir), 0.0, 1e-9);
+    EXPECT_NEAR(s.R(3, 21), c.lk, 1e-6);
+    EXPECT_NEAR(s.R(4, 9), p4.y, 1e-6);
+    EXPECT_NEAR(s.R(4, 10), p4.x, 1e-6);
+    EXPECT_NEAR(s.R(5, 5), c5.y, 1e-6);
+    EXPECT_NEAR(s.R(5, 6), c5.x, 1e-6);
+    EXPECT_NEAR(s.R(5, 21), 500.0, 1e-6);
+    expectRun(s, 4);
+  }
+}
+
 }  // namespace met1
 }  // namespace
 }  // namespace liro::alignment::solvers
