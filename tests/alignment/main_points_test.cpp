@@ -9,12 +9,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/independent_geometry.hpp"
+#include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 
 namespace {
@@ -27,179 +26,69 @@ using liro::testing::Pose;
 constexpr double kMetres = 0.003;
 constexpr double kGrads = 0.003;
 
-struct Block {
-  int nr = 0;
-  bool computed = false;
-  bool stationShown = false;
-  double station = 0, length = 0, rb = 0, re = 0, param = 0;
-  bool rbDash = false, reDash = false;
-  double bx = 0, by = 0, bdir = 0, sx = 0, sy = 0, sdir = 0;
-  bool hasV = false, hasC = false;
-  double vx = 0, vy = 0, cx = 0, cy = 0;
-};
-
-struct Job {
-  std::vector<Block> blocks;
-  bool finalStation = false;
-  double lastStation = 0;
-  double retning = 1;
-};
-
-std::string field(const std::string& line, std::size_t at, std::size_t width) {
-  if (at >= line.size()) return "";
-  std::string f = line.substr(at, width);
-  const auto b = f.find_first_not_of(' '), e = f.find_last_not_of(' ');
-  return b == std::string::npos ? "" : f.substr(b, e - b + 1);
-}
-double number(const std::string& line, std::size_t at, std::size_t width) {
-  const std::string f = field(line, at, width);
-  try {
-    return std::stod(f);
-  } catch (const std::exception&) {
-    ADD_FAILURE() << "no number in columns " << at + 1 << "-" << at + width << " of \"" << line << "\"";
-    return 0.0;
-  }
-}
-
-// The result listings of a run, one per job, read back from their fixed
-// columns.
-std::vector<Job> readResults(const std::string& listing) {
-  std::vector<std::string> lines;
-  std::istringstream in(listing);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  std::vector<Job> jobs;
-  double retning = 1;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    const std::string& l = lines[k];
-    if (l == " BEG.PKT.       RETNING       PR.NR." && k + 1 < lines.size()) retning = number(lines[k + 1], 16, 7);
-    if (l.find("H O V E D P U N K T E R") != std::string::npos && l.find("SIDE") == std::string::npos) {
-      if (number(l, 66, 4) == 1) {
-        jobs.emplace_back();
-        jobs.back().retning = retning;
-      }
-      continue;
-    }
-    if (jobs.empty() || l.size() < 40) {
-      if (!jobs.empty() && l.size() == 16 && l[15] != ' ') {
-        jobs.back().finalStation = true;
-        jobs.back().lastStation = number(l, 0, 16);
-      }
-      continue;
-    }
-    const bool first = (l[1] == '*' || l[1] == ' ') && l[39] == 'B';
-    if (first) {
-      Block b;
-      b.computed = true;
-      b.nr = std::stoi(field(l, 2, 3));
-      b.stationShown = field(l, 5, 11) != "-";
-      if (b.stationShown) b.station = number(l, 5, 11);
-      const std::string r = field(l, 16, 12);
-      b.rbDash = r.empty() || r == "-";
-      if (!b.rbDash) {
-        b.rb = std::stod(r);
-        const std::string p = field(l, 28, 10);
-        b.param = (p == "-" || p.empty()) ? 0.0 : std::stod(p);
-      } else {
-        const std::string p = field(l, 25, 13);
-        b.param = (p == "-" || p.empty()) ? 0.0 : std::stod(p);
-      }
-      b.bx = number(l, 40, 11);
-      b.by = number(l, 51, 11);
-      b.bdir = number(l, 62, 8);
-      const std::string& s = lines.at(k + 1);
-      b.length = number(s, 0, 16);
-      const std::string re = field(s, 16, 12);
-      b.reDash = re.empty() || re == "-";
-      if (!b.reDash) b.re = std::stod(re);
-      b.sx = number(s, 40, 11);
-      b.sy = number(s, 51, 11);
-      b.sdir = number(s, 62, 8);
-      for (std::size_t j = k + 2; j < k + 4 && j < lines.size() && lines[j].size() > 39; ++j) {
-        if (lines[j][39] == 'V') {
-          b.hasV = true;
-          b.vx = number(lines[j], 40, 11);
-          b.vy = number(lines[j], 51, 11);
-        } else if (lines[j][39] == 'C') {
-          b.hasC = true;
-          b.cx = number(lines[j], 40, 11);
-          b.cy = number(lines[j], 51, 11);
-        }
-      }
-      jobs.back().blocks.push_back(b);
-    }
-  }
-  return jobs;
-}
+using Block = liro::testing::result::Element;
+using Job = liro::testing::result::Job;
 
 double gradsApart(double a, double b) {
   double d = std::fmod(std::fabs(a - b), 400.0);
   return std::min(d, 400.0 - d);
 }
 
-Pose startPose(const Block& b) { return {b.by, b.bx, liro::testing::toRadians(b.bdir)}; }
-
 // The end of an element followed from its start with its own shape.
 Pose follow(const Block& b) {
-  const Pose p = startPose(b);
-  if (b.rbDash && b.reDash && b.param == 0.0) return liro::testing::alongLine(p, b.length);
-  if (!b.rbDash && !b.reDash && b.rb == b.re && !b.hasC) ADD_FAILURE() << "circle without centre " << b.nr;
-  if (b.hasC) return liro::testing::alongArc(p, b.rb, b.length);
-  const double k0 = b.rbDash ? 0.0 : 1.0 / b.rb, k1 = b.reDash ? 0.0 : 1.0 / b.re;
+  const Pose p = b.start();
+  if (b.rBegDash && b.rEndDash && b.param == 0.0) return liro::testing::alongLine(p, b.length);
+  if (!b.rBegDash && !b.rEndDash && b.rBeg == b.rEnd && !b.hasCentre) ADD_FAILURE() << "circle without centre " << b.nr;
+  if (b.hasCentre) return liro::testing::alongArc(p, b.rBeg, b.length);
+  const double k0 = b.rBegDash ? 0.0 : 1.0 / b.rBeg, k1 = b.rEndDash ? 0.0 : 1.0 / b.rEnd;
   return liro::testing::alongClothoid(p, k0, k1, b.length);
 }
 
 void checkJob(const std::string& deck, const Job& job) {
-  ASSERT_FALSE(job.blocks.empty()) << deck;
-  for (std::size_t i = 0; i < job.blocks.size(); ++i) {
-    const Block& b = job.blocks[i];
+  ASSERT_FALSE(job.elements.empty()) << deck;
+  for (std::size_t i = 0; i < job.elements.size(); ++i) {
+    const Block& b = job.elements[i];
     SCOPED_TRACE(deck + ", element " + std::to_string(b.nr));
     ASSERT_TRUE(b.computed);
     const Pose end = follow(b);
-    EXPECT_NEAR(end.x, b.sx, kMetres);
-    EXPECT_NEAR(end.y, b.sy, kMetres);
-    EXPECT_LE(gradsApart(liro::testing::toGrads(end.dir), b.sdir), kGrads);
-    if (b.hasC) {
+    EXPECT_NEAR(end.x, b.x1, kMetres);
+    EXPECT_NEAR(end.y, b.y1, kMetres);
+    EXPECT_LE(gradsApart(liro::testing::toGrads(end.dir), b.dir1), kGrads);
+    if (b.hasCentre) {
       // centre to the right of a positive radius, at the radius from both ends
-      const Pose p = startPose(b);
-      EXPECT_NEAR(b.cy, p.y + b.rb * std::cos(p.dir), kMetres);
-      EXPECT_NEAR(b.cx, p.x - b.rb * std::sin(p.dir), kMetres);
-      EXPECT_NEAR(std::hypot(b.sx - b.cx, b.sy - b.cy), std::fabs(b.rb), kMetres);
+      const Pose p = b.start();
+      EXPECT_NEAR(b.cy, p.y + b.rBeg * std::cos(p.dir), kMetres);
+      EXPECT_NEAR(b.cx, p.x - b.rBeg * std::sin(p.dir), kMetres);
+      EXPECT_NEAR(std::hypot(b.x1 - b.cx, b.y1 - b.cy), std::fabs(b.rBeg), kMetres);
     }
-    if (!b.rbDash && !b.reDash && b.rb != b.re) {
-      EXPECT_NEAR(b.length, std::fabs(b.param * b.param / b.re - b.param * b.param / b.rb), kMetres);
-    } else if (!b.hasC && (!b.rbDash || !b.reDash)) {
-      const double r = b.rbDash ? b.re : b.rb;
+    if (!b.rBegDash && !b.rEndDash && b.rBeg != b.rEnd) {
+      EXPECT_NEAR(b.length, std::fabs(b.param * b.param / b.rEnd - b.param * b.param / b.rBeg), kMetres);
+    } else if (!b.hasCentre && (!b.rBegDash || !b.rEndDash)) {
+      const double r = b.rBegDash ? b.rEnd : b.rBeg;
       EXPECT_NEAR(b.length, std::fabs(b.param * b.param / r), kMetres);
     }
     if (b.hasV) {
       // the tangent intersection point lies on both end tangents
-      const double a = liro::testing::toRadians(b.bdir), e = liro::testing::toRadians(b.sdir);
-      const double crossStart = (b.vy - b.by) * std::cos(a) - (b.vx - b.bx) * std::sin(a);
-      const double crossEnd = (b.vy - b.sy) * std::cos(e) - (b.vx - b.sx) * std::sin(e);
+      const double a = liro::testing::toRadians(b.dir0), e = liro::testing::toRadians(b.dir1);
+      const double crossStart = (b.vy - b.y0) * std::cos(a) - (b.vx - b.x0) * std::sin(a);
+      const double crossEnd = (b.vy - b.y1) * std::cos(e) - (b.vx - b.x1) * std::sin(e);
       EXPECT_NEAR(crossStart, 0.0, kMetres);
       EXPECT_NEAR(crossEnd, 0.0, kMetres);
     }
-    if (i + 1 < job.blocks.size()) {
-      const Block& n = job.blocks[i + 1];
-      EXPECT_NEAR(n.bx, b.sx, 0.0005);
-      EXPECT_NEAR(n.by, b.sy, 0.0005);
-      EXPECT_LE(gradsApart(n.bdir, b.sdir), kGrads);
+    if (i + 1 < job.elements.size()) {
+      const Block& n = job.elements[i + 1];
+      EXPECT_NEAR(n.x0, b.x1, 0.0005);
+      EXPECT_NEAR(n.y0, b.y1, 0.0005);
+      EXPECT_LE(gradsApart(n.dir0, b.dir1), kGrads);
       if (b.stationShown && n.stationShown && n.station != 0.0 && b.station != 0.0) {
         EXPECT_NEAR(n.station, b.station + job.retning * b.length, 0.0015);
       }
     }
   }
-  const Block& last = job.blocks.back();
+  const Block& last = job.elements.back();
   if (job.finalStation) {
     EXPECT_NEAR(job.lastStation, last.station + job.retning * last.length, 0.0015);
   }
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(MainPoints, AlignmentDecksFollowTheirGeometry) {
@@ -224,14 +113,14 @@ TEST(MainPoints, AlignmentDecksFollowTheirGeometry) {
   for (const Deck& d : decks) {
     const std::string name = d.name;
     const fs::path path = name.find('/') != std::string::npos ? root / name : root / "tests" / "decks" / (name + ".deck");
-    const auto result = liro::testing::runDeck(readFile(path));
+    const auto result = liro::testing::runDeck(liro::testing::readFile(path.string()));
     const std::string listing = result.listingUtf8();
-    const auto jobs = readResults(listing);
+    const auto jobs = liro::testing::result::readJobs(listing);
     ASSERT_EQ(jobs.size(), d.jobs) << d.name;
     std::size_t elements = 0;
     for (const Job& job : jobs) {
       checkJob(d.name, job);
-      elements += job.blocks.size();
+      elements += job.elements.size();
     }
     EXPECT_EQ(elements, d.elements) << d.name;
     EXPECT_EQ(listing.find("KONTROLL- OG FEILUTSKRIFTER") != std::string::npos, d.messages) << d.name;

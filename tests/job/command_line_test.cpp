@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "job/command_line.hpp"
+#include "support/result_reader.hpp"
 
 namespace {
 
@@ -102,12 +102,7 @@ class Program : public ::testing::Test {
   void write(const std::string& name, const std::string& text) const {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read(const std::string& name) const { return liro::testing::readFile((dir_ / name).string()); }
   // Runs `liro ARGS <stdin`; standard output and error kept apart.
   int run(const std::string& args, const std::string& stdinText = "") {
     write("stdin.txt", stdinText);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "job/startup.hpp"
+#include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 
 namespace {
@@ -46,12 +47,7 @@ class InScratchDir : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   static void write(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string read(const std::string& name) { return liro::testing::readFile(name); }
   fs::path old_, dir_;
 };
 

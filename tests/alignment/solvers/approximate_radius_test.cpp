@@ -7,6 +7,7 @@
 #include "alignment/solvers/one_sided.hpp"
 #include "alignment/solvers/solver_rows.hpp"
 #include "support/invariance.hpp"
+#include "support/result_reader.hpp"
 #include "support/independent_geometry.hpp"
 #include "support/run_deck.hpp"
 
@@ -484,7 +485,7 @@ namespace decks = liro::testing::decks;
 // each between two lines given by two points that meet at 0.8 rad; the
 // circle sought has radius 150.
 TEST(MethodDecks, CircleOfApproximateRadiusBetweenTwoLines) {
-  const std::string deck = decks::readDeck("methods_approximate_radius");
+  const std::string deck = liro::testing::readDeck("methods_approximate_radius");
   const auto result = liro::testing::runDeck(deck);
   const auto recs = decks::readTable10(result.table10);
   ASSERT_EQ(recs.size(), 6u) << result.listingUtf8();
@@ -516,7 +517,7 @@ TEST(MethodDecks, CircleOfApproximateRadiusBetweenTwoLines) {
 // of approximate radius 230 through a given point; the circle sought has
 // radius 250 and meets the point after 90 m.
 TEST(MethodDecks, CircleOfApproximateRadiusFromALineOfGivenLength) {
-  const std::string deck = decks::readDeck("methods_approximate_radius_one_sided");
+  const std::string deck = liro::testing::readDeck("methods_approximate_radius_one_sided");
   const auto result = liro::testing::runDeck(deck);
   const auto recs = decks::readTable10(result.table10);
   ASSERT_EQ(recs.size(), 2u) << result.listingUtf8();
@@ -537,7 +538,7 @@ TEST(MethodDecks, CircleOfApproximateRadiusFromALineOfGivenLength) {
 // approximate radius 135 through a given point is one of radius 150 leaving
 // the run's last line 40 m from its start.
 TEST(MethodDecks, CircleOfApproximateRadiusAfterATable10Run) {
-  const std::string deck = decks::readDeck("methods_approximate_radius_after_run");
+  const std::string deck = liro::testing::readDeck("methods_approximate_radius_after_run");
   const auto result = liro::testing::runDeck(deck);
   const auto recs = decks::readTable10(result.table10);
   ASSERT_EQ(recs.size(), 5u) << result.listingUtf8();

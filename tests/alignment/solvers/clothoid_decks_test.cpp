@@ -8,14 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/independent_geometry.hpp"
 #include "support/invariance.hpp"
+#include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 
 namespace liro::testing {
@@ -23,48 +21,8 @@ namespace {
 
 const double kG = M_PI / 200.0;
 
-std::string readDeck(const std::string& name) {
-  std::ifstream in(std::string(LIRO_SOURCE_DIR) + "/tests/decks/" + name + ".deck", std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// One element block of the result listing; "-" reads as 0.
-struct Printed {
-  int nr = 0;
-  double station = 0.0, rBeg = 0.0, rEnd = 0.0, param = 0.0, length = 0.0;
-  Pose start, end;  // directions in radians
-};
-
-double field(const std::string& line, std::size_t from, std::size_t width) {
-  if (line.size() < from) return 0.0;
-  return std::atof(line.substr(from, width).c_str());
-}
-
-std::vector<Printed> readResult(const std::string& listingUtf8) {
-  std::vector<Printed> out;
-  const auto jobs = invariance::readJobs(listingUtf8);
-  for (const std::string& line : jobs.at(0).results) {
-    if (!invariance::hasPointMarker(line)) continue;
-    const char marker = line[39];
-    const Pose pose{field(line, 51, 11), field(line, 40, 11), toRadians(field(line, 62, 8))};
-    if (marker == 'B') {
-      Printed p;
-      p.nr = static_cast<int>(field(line, 1, 4));
-      p.station = field(line, 5, 11);
-      p.rBeg = field(line, 16, 12);
-      p.param = field(line, 28, 10);
-      p.start = pose;
-      out.push_back(p);
-    } else if (marker == 'S' && !out.empty()) {
-      out.back().length = field(line, 1, 15);
-      out.back().rEnd = field(line, 16, 12);
-      out.back().end = pose;
-    }
-  }
-  return out;
-}
+using Printed = result::Element;
+using result::readResult;
 
 double angleDiff(double a, double b) { return std::remainder(a - b, 2.0 * M_PI); }
 
@@ -80,7 +38,7 @@ struct Designed {
 };
 
 // The printed element carried from its printed start.
-Pose carried(const Printed& p) { return Designed{p.start, p.rBeg, p.rEnd, p.length}.end(); }
+Pose carried(const Printed& p) { return Designed{p.start(), p.rBeg, p.rEnd, p.length}.end(); }
 
 void expectConsistent(const std::vector<Printed>& printed, double prNr) {
   double station = prNr;
@@ -89,17 +47,17 @@ void expectConsistent(const std::vector<Printed>& printed, double prNr) {
     SCOPED_TRACE("element " + std::to_string(p.nr));
     EXPECT_NEAR(p.station, station, 0.002);
     const Pose e = carried(p);
-    EXPECT_NEAR(e.x, p.end.x, 0.003);
-    EXPECT_NEAR(e.y, p.end.y, 0.003);
-    EXPECT_NEAR(angleDiff(e.dir, p.end.dir), 0.0, 0.003 * kG);
+    EXPECT_NEAR(e.x, p.end().x, 0.003);
+    EXPECT_NEAR(e.y, p.end().y, 0.003);
+    EXPECT_NEAR(angleDiff(e.dir, p.end().dir), 0.0, 0.003 * kG);
     if (p.param != 0.0) {
       // The printed radii describe the printed clothoid: L = A^2 |1/R2 - 1/R1|.
       EXPECT_NEAR(p.length, p.param * p.param * std::fabs(curvature(p.rEnd) - curvature(p.rBeg)), 0.002);
     }
     if (i + 1 < printed.size()) {
-      EXPECT_NEAR(p.end.x, printed[i + 1].start.x, 0.0015);
-      EXPECT_NEAR(p.end.y, printed[i + 1].start.y, 0.0015);
-      EXPECT_NEAR(angleDiff(p.end.dir, printed[i + 1].start.dir), 0.0, 0.0015 * kG);
+      EXPECT_NEAR(p.end().x, printed[i + 1].start().x, 0.0015);
+      EXPECT_NEAR(p.end().y, printed[i + 1].start().y, 0.0015);
+      EXPECT_NEAR(angleDiff(p.end().dir, printed[i + 1].start().dir), 0.0, 0.0015 * kG);
     }
     station += p.length;
   }
@@ -117,12 +75,12 @@ void expectAsDesigned(const std::vector<Printed>& printed, const std::vector<Des
     const Pose e = d.end();
     EXPECT_EQ(p.nr, static_cast<int>(i + 1));
     EXPECT_NEAR(p.length, d.length, 0.02);
-    EXPECT_NEAR(p.start.x, d.start.x, 0.01);
-    EXPECT_NEAR(p.start.y, d.start.y, 0.01);
-    EXPECT_NEAR(p.end.x, e.x, 0.01);
-    EXPECT_NEAR(p.end.y, e.y, 0.01);
-    EXPECT_NEAR(angleDiff(p.start.dir, d.start.dir), 0.0, 0.01 * kG);
-    EXPECT_NEAR(angleDiff(p.end.dir, e.dir), 0.0, 0.01 * kG);
+    EXPECT_NEAR(p.start().x, d.start.x, 0.01);
+    EXPECT_NEAR(p.start().y, d.start.y, 0.01);
+    EXPECT_NEAR(p.end().x, e.x, 0.01);
+    EXPECT_NEAR(p.end().y, e.y, 0.01);
+    EXPECT_NEAR(angleDiff(p.start().dir, d.start.dir), 0.0, 0.01 * kG);
+    EXPECT_NEAR(angleDiff(p.end().dir, e.dir), 0.0, 0.01 * kG);
     if (d.rBeg == d.rEnd) {
       EXPECT_EQ(p.rBeg, d.rBeg);
     } else {

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "alignment/elements.hpp"
 #include "alignment/solvers/method_decks.hpp"
 #include "alignment/solvers/solver_rows.hpp"
 #include "support/invariance.hpp"
+#include "support/result_reader.hpp"
 #include "support/independent_geometry.hpp"
 #include "support/run_deck.hpp"
 
@@ -638,7 +637,7 @@ void expectBetweenTwoLines(const std::vector<decks::Record>& recs, double x0, do
 }
 
 TEST(MethodDecks, ClothoidParameterBetweenTwoTangents) {
-  const std::string deck = decks::readDeck("methods_clothoid_parameter");
+  const std::string deck = liro::testing::readDeck("methods_clothoid_parameter");
   const auto result = liro::testing::runDeck(deck);
   const auto recs = decks::readTable10(result.table10);
   ASSERT_EQ(recs.size(), 5u) << result.listingUtf8();
@@ -650,7 +649,7 @@ TEST(MethodDecks, ClothoidParameterBetweenTwoTangents) {
 }
 
 TEST(MethodDecks, ClothoidPairWithAGivenRatio) {
-  const std::string deck = decks::readDeck("methods_clothoid_pair");
+  const std::string deck = liro::testing::readDeck("methods_clothoid_pair");
   const auto result = liro::testing::runDeck(deck);
   const auto recs = decks::readTable10(result.table10);
   ASSERT_EQ(recs.size(), 4u) << result.listingUtf8();
@@ -664,7 +663,7 @@ TEST(MethodDecks, ClothoidPairWithAGivenRatio) {
 // parameter above 1, so the driver passes over it) and the second 0.5.  Built
 // from A = 300 and 150 meeting at radius 300, the first line 80 m long.
 TEST(MethodDecks, ClothoidPairWithARatioAboveOne) {
-  const std::string deck = decks::readDeck("methods_clothoid_pair_ratio_above_one");
+  const std::string deck = liro::testing::readDeck("methods_clothoid_pair_ratio_above_one");
   const auto result = liro::testing::runDeck(deck);
   const auto recs = decks::readTable10(result.table10);
   ASSERT_EQ(recs.size(), 4u) << result.listingUtf8();
@@ -681,7 +680,7 @@ TEST(MethodDecks, ClothoidPairWithARatioAboveOne) {
 // exactly 100 m (the end of the line): circle R -300 of 60 m, then a line set
 // down as a point.
 TEST(MethodDecks, BranchAtAGivenLengthAlongATable10Run) {
-  const std::string deck = decks::readDeck("methods_branch");
+  const std::string deck = liro::testing::readDeck("methods_branch");
   const auto result = liro::testing::runDeck(deck);
   const auto recs = decks::readTable10(result.table10);
   ASSERT_EQ(recs.size(), 7u) << result.listingUtf8();
@@ -711,7 +710,7 @@ TEST(MethodDecks, BranchAtAGivenLengthAlongATable10Run) {
 // circle given by its centre (R -300, 100 m of arc); built from A = 250 and
 // a tangent point 120 m along the line.
 TEST(MethodDecks, ClothoidParameterOntoACircleGivenByItsCentre) {
-  const std::string deck = decks::readDeck("methods_clothoid_to_circle");
+  const std::string deck = liro::testing::readDeck("methods_clothoid_to_circle");
   const auto result = liro::testing::runDeck(deck);
   const auto recs = decks::readTable10(result.table10);
   ASSERT_EQ(recs.size(), 3u) << result.listingUtf8();
@@ -733,7 +732,7 @@ TEST(MethodDecks, ClothoidParameterOntoACircleGivenByItsCentre) {
 // refused there (message 13, computation broken off), while the same circle
 // with a point near the arc is fixed by the gap method.
 TEST(MethodDecks, CircleBetweenTwoLinesNeedsAPointNearTheArc) {
-  const std::string deck = decks::readDeck("methods_circle_between_lines");
+  const std::string deck = liro::testing::readDeck("methods_circle_between_lines");
   const auto result = liro::testing::runDeck(deck);
   const std::string lst = result.listingUtf8();
   EXPECT_NE(lst.find("EL    2. KLOTOIDE UMULIG, AVSTAND EL. VINKEL     0.00"), std::string::npos) << lst;
@@ -750,10 +749,8 @@ TEST(MethodDecks, CircleBetweenTwoLinesNeedsAPointNearTheArc) {
 // then a second job that takes its elements 1 to 5 from the table-10 store
 // and branches off 450 m from the start (in the circle) with a reverse curve.
 TEST(MethodDecks, ExampleDeckContinuesTheTable10Store) {
-  std::ifstream in(std::string(LIRO_SOURCE_DIR) + "/examples/alignment.deck");
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto result = liro::testing::runDeck(text.str());
+  const auto result =
+      liro::testing::runDeck(liro::testing::readFile(std::string(LIRO_SOURCE_DIR) + "/examples/alignment.deck"));
   const auto recs = decks::readTable10(result.table10);
   ASSERT_EQ(recs.size(), 10u) << result.listingUtf8();
   const std::vector<decks::Record> first(recs.begin(), recs.begin() + 5);

@@ -5,74 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/independent_geometry.hpp"
 #include "support/invariance.hpp"
+#include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 
 namespace liro::testing {
 namespace {
 
-std::string readDeck(const std::string& name) {
-  std::ifstream in(std::string(LIRO_SOURCE_DIR) + "/tests/decks/" + name + ".deck", std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// One element block of the result listing.
-struct Printed {
-  int nr = 0;
-  double station = 0.0, radius = 0.0, length = 0.0;
-  double x0 = 0.0, y0 = 0.0, dir0 = 0.0;  // B line: start X, Y, direction (grads)
-  double x1 = 0.0, y1 = 0.0, dir1 = 0.0;  // S line
-  bool hasCentre = false;
-  double cx = 0.0, cy = 0.0;
-  bool hasV = false;
-  double vx = 0.0, vy = 0.0;
-};
-
-double field(const std::string& line, std::size_t from, std::size_t width) {
-  if (line.size() < from) return 0.0;
-  return std::atof(line.substr(from, width).c_str());
-}
-
-std::vector<Printed> readResult(const std::string& listingUtf8) {
-  std::vector<Printed> out;
-  const auto jobs = invariance::readJobs(listingUtf8);
-  for (const std::string& line : jobs.at(0).results) {
-    if (!invariance::hasPointMarker(line)) continue;
-    const char marker = line[39];
-    if (marker == 'B') {
-      Printed p;
-      p.nr = static_cast<int>(field(line, 1, 4));
-      p.station = field(line, 5, 11);
-      p.radius = field(line, 16, 12);
-      p.x0 = field(line, 40, 11);
-      p.y0 = field(line, 51, 11);
-      p.dir0 = field(line, 62, 8);
-      out.push_back(p);
-    } else if (!out.empty() && marker == 'S') {
-      out.back().length = field(line, 1, 15);
-      out.back().x1 = field(line, 40, 11);
-      out.back().y1 = field(line, 51, 11);
-      out.back().dir1 = field(line, 62, 8);
-    } else if (!out.empty() && marker == 'C') {
-      out.back().hasCentre = true;
-      out.back().cx = field(line, 40, 11);
-      out.back().cy = field(line, 51, 11);
-    } else if (!out.empty() && marker == 'V') {
-      out.back().hasV = true;
-      out.back().vx = field(line, 40, 11);
-      out.back().vy = field(line, 51, 11);
-    }
-  }
-  return out;
-}
+using Printed = result::Element;
+using result::readResult;
 
 // The designed element: start pose, radius (0 line), length; a clothoid
 // runs from curvature k0 to k1.
@@ -117,7 +62,7 @@ void expectAsDesigned(const std::vector<Printed>& printed, const std::vector<Des
       EXPECT_NEAR((p.vy - a.y) * std::cos(a.dir) - (p.vx - a.x) * std::sin(a.dir), 0.0, 0.003);
       EXPECT_NEAR((p.vy - b.y) * std::cos(b.dir) - (p.vx - b.x) * std::sin(b.dir), 0.0, 0.003);
     } else if (d.radius != 0.0) {
-      EXPECT_NEAR(p.radius, d.radius, 0.0005);
+      EXPECT_NEAR(p.rBeg, d.radius, 0.0005);
       ASSERT_TRUE(p.hasCentre);
       // The centre: the given radius from both ends, on the side the radius says.
       EXPECT_NEAR(std::hypot(p.cx - p.x0, p.cy - p.y0), std::fabs(d.radius), 0.003);
@@ -142,7 +87,7 @@ void expectAsDesigned(const std::vector<Printed>& printed, const std::vector<Des
 
 // Distance of a point (x, y) from the printed circle or line of element p.
 double offElement(const Printed& p, double x, double y) {
-  if (p.hasCentre) return std::hypot(x - p.cx, y - p.cy) - std::fabs(p.radius);
+  if (p.hasCentre) return std::hypot(x - p.cx, y - p.cy) - std::fabs(p.rBeg);
   const double t = toRadians(p.dir0);
   return (y - p.y0) * std::cos(t) - (x - p.x0) * std::sin(t);
 }

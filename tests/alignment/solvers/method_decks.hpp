@@ -8,22 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/independent_geometry.hpp"
+#include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 
 namespace liro::testing::decks {
-
-inline std::string readDeck(const std::string& name) {
-  std::ifstream in(std::string(LIRO_SOURCE_DIR) + "/tests/decks/" + name + ".deck");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // One table-10 record: X before Y as on the cards.
 struct Record {

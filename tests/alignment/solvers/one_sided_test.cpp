@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "job/job_loop.hpp"
 #include "support/independent_geometry.hpp"
 #include "support/invariance.hpp"
+#include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 
 namespace {
@@ -859,12 +858,7 @@ TEST(OneSidedClothoidK, AFailedSearchLeavesTheNextElementAsItWas) {
 // Whole jobs: the decks tests/decks/onesided_*.deck, solved by the program,
 // checked against independent geometry and for invariance.
 
-std::string readDeck(const std::string& name) {
-  std::ifstream in(std::string(LIRO_SOURCE_DIR) + "/tests/decks/" + name + ".deck");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using ig::readDeck;
 
 // An element of the deck: its shape and its constraint points (Y, X).
 struct DeckElement {
