@@ -25,12 +25,6 @@ constexpr int kMaxOneSidedTrials = 35;
 // Belt and braces over both series, which are bounded by their own rules.
 constexpr int kTrialCap = 400;
 
-void trace3(job::Run& run, const char* name, int a, int b, int c) {
-  if (!run.alignment.tracing()) return;
-  run.listing.empty();
-  run.listing.put(Line().t(name).i(a, 8).i(b, 8).i(c, 8));
-}
-
 TrialStep tryRadius(double r) { return {TrialStep::kTry, r}; }
 TrialStep converged() { return {TrialStep::kConverged, 0.0}; }
 TrialStep failedSeries() { return {TrialStep::kFailed, 0.0}; }

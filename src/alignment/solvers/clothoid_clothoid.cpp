@@ -167,10 +167,7 @@ bool straightPass(job::Run& run, int c1, int c2, int np1, const locus::Columns& 
 
 void KLKL(job::Run& run, int e1, int e2, int k) {
   auto& s = run.alignment;
-  if (s.tracing()) {
-    run.listing.empty();
-    run.listing.put(listing::Line().t(" ***KLKL").i(e1, 8).i(e2, 8).i(k, 8));
-  }
+  trace3(run, " ***KLKL", e1, e2, k);
   s.status = 0;
   const int c1 = e1, c2 = e2;
   const double a1 = s.R(c1, col::kParam), a2 = s.R(c2, col::kParam);

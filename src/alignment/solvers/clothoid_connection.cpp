@@ -89,12 +89,6 @@ double smallestResidual(const Storage& s, int np) {
 
 double smallerOf(double a, double b) { return std::fabs(b) < std::fabs(a) ? b : a; }
 
-void traceSolver(job::Run& run, const char* name, int e1, int e2, int k) {
-  if (!run.alignment.tracing()) return;
-  run.listing.empty();
-  run.listing.put(Line().t(name).i(e1, 8).i(e2, 8).i(k, 8));
-}
-
 // GRKL with a straight K: the clothoid alone turns from the line's chain
 // direction to its own reference direction.
 void grklStraight(job::Run& run, int c, int side, int k, const JoiningPoint& jl) {
@@ -343,7 +337,7 @@ void SN4(job::Run& run, int e, double r, int j) {
 
 void GRKL(job::Run& run, int e1, int e2, int k) {
   auto& s = run.alignment;
-  traceSolver(run, " ***GRKL", e1, e2, k);
+  trace3(run, " ***GRKL", e1, e2, k);
   s.status = 0;
   const int side = s.R(e1, col::kParam) != 0.0 ? 1 : 0;  // 1: the clothoid is E1
   const int c = side == 1 ? e1 : e2;
@@ -412,7 +406,7 @@ void GRKL(job::Run& run, int e1, int e2, int k) {
 
 void KRKL(job::Run& run, int e1, int e2, int k) {
   auto& s = run.alignment;
-  traceSolver(run, " ***KRKL", e1, e2, k);
+  trace3(run, " ***KRKL", e1, e2, k);
   s.status = 0;
   const int side = s.R(e1, col::kParam) != 0.0 ? 1 : 0;  // 1: the clothoid is E1
   const int c = side == 1 ? e1 : e2;

@@ -26,12 +26,6 @@ constexpr double kPointExtent = 0.00001;      // MET4: length of the element set
 // there: the lengths of table-10 elements come from coordinates of 1 mm.
 constexpr double kOnBoundary = 0.001;
 
-void trace3(job::Run& run, const char* name, int a, int b, int c) {
-  if (!run.alignment.tracing()) return;
-  run.listing.empty();
-  run.listing.put(Line().t(name).i(a, 8).i(b, 8).i(c, 8));
-}
-
 
 // sign(x) * sqrt(|x|)
 double ssqrt(double x) { return x < 0.0 ? -std::sqrt(-x) : std::sqrt(x); }

@@ -7,8 +7,18 @@
 
 #include "alignment/elements.hpp"
 #include "alignment/storage.hpp"
+#include "job/run.hpp"
+#include "listing/listing.hpp"
 
 namespace liro::alignment::solvers {
+
+// The trace line of a solver or method with its three element arguments:
+// an empty line, then the routine's name and the three numbers (3I8).
+inline void trace3(job::Run& run, const char* name, int a, int b, int c) {
+  if (!run.alignment.tracing()) return;
+  run.listing.empty();
+  run.listing.put(listing::Line().t(name).i(a, 8).i(b, 8).i(c, 8));
+}
 
 inline constexpr double kPi = 3.141592654;
 inline constexpr double kTwoPi = 6.283185308;

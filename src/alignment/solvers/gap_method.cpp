@@ -317,10 +317,7 @@ void LAG(job::Run& run, int e, int n) {
 void MET1(job::Run& run, int f, int g, int k) {
   Storage& s = run.alignment;
   s.status = 0;
-  if (s.tracing()) {
-    run.listing.empty();
-    run.listing.put(Line().t(" *** MET1").i(f, 8).i(g, 8).i(k, 8));
-  }
+  trace3(run, " *** MET1", f, g, k);
   givenPointY(s) = s.R(k, col::kYStart);
   givenPointX(s) = s.R(k, col::kXStart);
   int a1 = 0, b1 = 0, a2 = 0, b2 = 0;

@@ -22,12 +22,6 @@ constexpr double kParallelSine = 1e-9;
 constexpr double kTinyRadius = 9.999999747378752e-05;
 constexpr double kTinyRadiusUsed = 0.0007999999797903001;
 
-void traceSolver(job::Run& run, const char* name, int e1, int e2, int k) {
-  if (!run.alignment.tracing()) return;
-  run.listing.empty();
-  run.listing.put(Line().t(name).i(e1, 8).i(e2, 8).i(k, 8));
-}
-
 // A point r to the right of (y, x) seen along direction u.
 void shiftRight(double& y, double& x, double r, double u) {
   y += r * std::cos(u);
@@ -87,7 +81,7 @@ void SN3(job::Run& run, double r1in, double y1, double x1, double r2in, double y
 
 void GRGR(job::Run& run, int e1, int e2, int k) {
   Storage& s = run.alignment;
-  traceSolver(run, " ***GRGR", e1, e2, k);
+  trace3(run, " ***GRGR", e1, e2, k);
   const double r = s.R(k, col::kRBeg);
   if (r == 0.0) {
     FEILEL(run, 7, s.R(k, col::kElNr));
@@ -114,7 +108,7 @@ void GRGR(job::Run& run, int e1, int e2, int k) {
 
 void GRKR(job::Run& run, int e1, int e2, int k) {
   Storage& s = run.alignment;
-  traceSolver(run, " ***GRKR", e1, e2, k);
+  trace3(run, " ***GRKR", e1, e2, k);
   const bool lineFirst = isLine(s, e1);
   const int lineEl = lineFirst ? e1 : e2;
   const int circEl = lineFirst ? e2 : e1;
@@ -182,7 +176,7 @@ void GRKR(job::Run& run, int e1, int e2, int k) {
 
 void KRKR(job::Run& run, int e1, int e2, int k) {
   Storage& s = run.alignment;
-  traceSolver(run, " ***KRKR", e1, e2, k);
+  trace3(run, " ***KRKR", e1, e2, k);
   const JoiningPoint j1 = joiningPoint(s, e1, kFirstSide);
   const JoiningPoint j2 = joiningPoint(s, e2, kSecondSide);
   const double c1y = s.R(e1, col::kCentreY), c1x = s.R(e1, col::kCentreX);

@@ -39,12 +39,6 @@ class Cols {
   std::array<double, 20> v_{};
 };
 
-void trace3(job::Run& run, const char* name, int a, int b, int c) {
-  if (!run.alignment.tracing()) return;
-  run.listing.empty();
-  run.listing.put(listing::Line().t(name).i(a, 8).i(b, 8).i(c, 8));
-}
-
 // FEILEL with an element number as its first value: the message routine
 // prints it positive and leaves it positive in the table.
 void messageForElement(job::Run& run, int code, int e, double x2 = 0.0, double x3 = 0.0) {
