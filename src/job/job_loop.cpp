@@ -126,6 +126,7 @@ void jobLoop(Run& run, const ProgramTable& programs) {
       newCycle = false;
       continue;
     }
+    ++run.jobNumber;
     const Driver& driver = programs.drivers[static_cast<std::size_t>(entry - 1)];
     if (driver) {
       driver(run);

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "alignment/storage.hpp"
 #include "common/date.hpp"
@@ -74,6 +76,32 @@ struct Run {
 
   // Working storage of program 2101.
   alignment::Storage alignment;
+
+  // Jobs whose listing holds an error message, each with the first message it
+  // printed (UTF-8, surrounding blanks trimmed), for the summary at the end of
+  // the run.  The job loop numbers the jobs; every program's message routine
+  // calls noteJobError for each error message it prints.
+  struct JobError {
+    int job = 0;
+    std::string program;
+    std::string computation;
+    std::string message;
+  };
+  int jobNumber = 0;
+  std::vector<JobError> jobErrors;
+  void noteJobError(std::string_view messageUtf8) {
+    if (!jobErrors.empty() && jobErrors.back().job == jobNumber) return;
+    const auto first = messageUtf8.find_first_not_of(' ');
+    const auto last = messageUtf8.find_last_not_of(' ');
+    const std::string_view trimmed =
+        first == std::string_view::npos ? std::string_view() : messageUtf8.substr(first, last - first + 1);
+    auto wordTrimmed = [](common::Word w) {
+      std::string t(common::wordText(w));
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      return t;
+    };
+    jobErrors.push_back({jobNumber, wordTrimmed(id.word(2)), wordTrimmed(id.word(8)), std::string(trimmed)});
+  }
 
   // Work budget: 0 is unlimited.  Loops that iterate call tick().
   std::uint64_t workBudget = 0;
