@@ -6,6 +6,7 @@
 
 #include "alignment/messages.hpp"
 #include "alignment/table10_cards.hpp"
+#include "common/table10_cards.hpp"
 #include "job/headings.hpp"
 #include "job/scanner.hpp"
 #include "listing/format.hpp"
@@ -34,13 +35,16 @@ void message(Context& run, const char* text) {
   run.listing.put(text);
 }
 
-// The next card of the job; the end of the deck file stops the run.
+// The end of the deck file inside the job stops the run.
+[[noreturn]] void endOfDeck(Context& run) {
+  message(run, " FILSLUTT I INNGANGSDATA FØR 99-KORT , KJØRINGEN STOPPES");
+  throw job::RunStop(job::kExitEndOfDeck, kEndOfDeckConsole);
+}
+
+// The next card of the job.
 CutCard nextCard(Context& run) {
   auto card = run.deck.next();
-  if (!card) {
-    message(run, " FILSLUTT I INNGANGSDATA FØR 99-KORT , KJØRINGEN STOPPES");
-    throw job::RunStop(job::kExitEndOfDeck, kEndOfDeckConsole);
-  }
+  if (!card) endOfDeck(run);
   run.tick();
   CutCard c;
   c.card = *card;
@@ -246,7 +250,6 @@ void LES2(Context& run) {
     return;
   }
 
-  double pair[10] = {};  // scratch record of a table-10 card pair
   std::optional<CutCard> pending;
   for (;;) {
     CutCard c = pending ? *pending : nextCard(run);
@@ -265,17 +268,14 @@ void LES2(Context& run) {
         }
         break;
       case 10: {
-        for (int v = 0; v < 5; ++v) job::LESR(run.listing, pair[v], c.card, c.column, 0.0);
-        CutCard second = nextCard(run);
-        if (second.type != 10) {  // the first card stays uncommitted
-          pending = second;
+        const common::Table10Pair pair = common::readTable10Pair(run, c.card, c.column);
+        if (pair.second == common::SecondCard::Missing) endOfDeck(run);
+        if (pair.second == common::SecondCard::OtherType) {  // the first card stays uncommitted
+          pending = CutCard{pair.other, pair.otherType, pair.otherColumn};
           break;
         }
-        for (int v = 5; v < 10; ++v) job::LESR(run.listing, pair[v], second.card, second.column, 0.0);
-        Table10Values record;
-        std::copy(pair, pair + 10, record.begin());
-        putTable10Record(run, record);
-        run.table10.cardCounter += 1.0;
+        putTable10Record(run, pair.record);
+        s.table10Pairs += 1.0;
         break;
       }
       case 7:

@@ -37,7 +37,7 @@ void KONTRHODE(Context& run) {
   run.listing.put(" ");
   job::identificationLines(run);
   run.listing.empty();
-  run.table10.lineCounter += 3.0;
+  run.alignment.controlLines += 3.0;
 }
 
 void FEILEL(Context& run, int code, double x1, double x2, double x3) {
@@ -92,7 +92,7 @@ void FEILEL(Context& run, int code, double x1, double x2, double x3) {
   }
   run.listing.empty();
   run.listing.put(l);
-  run.table10.lineCounter += 1.0;
+  run.alignment.controlLines += 1.0;
 }
 
 void FEILTAB(Context& run, int code, int i2, double x, int j1, int j2) {
@@ -114,7 +114,7 @@ void FEILTAB(Context& run, int code, int i2, double x, int j1, int j2) {
     run.listing.empty();
     run.listing.empty();
     run.listing.put(" FEIL I KORTREKKEFØLGEN. BEREGNING FORTSETTER MED NESTE JOBB");
-    run.table10.lineCounter += 1.0;
+    run.alignment.controlLines += 1.0;
     return;
   }
   Line l;
@@ -144,7 +144,7 @@ void FEILTAB(Context& run, int code, int i2, double x, int j1, int j2) {
   }
   run.listing.empty();
   run.listing.put(l);
-  run.table10.lineCounter += 1.0;
+  run.alignment.controlLines += 1.0;
 }
 
 }  // namespace liro::alignment
