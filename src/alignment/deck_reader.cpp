@@ -28,14 +28,14 @@ struct CutCard {
   int column = 1;
 };
 
-void message(job::Run& run, const char* text) {
+void message(Context& run, const char* text) {
   run.listing.empty();
   run.listing.empty();
   run.listing.put(text);
 }
 
 // The next card of the job; the end of the deck file stops the run.
-CutCard nextCard(job::Run& run) {
+CutCard nextCard(Context& run) {
   auto card = run.deck.next();
   if (!card) {
     message(run, " FILSLUTT I INNGANGSDATA FØR 99-KORT , KJØRINGEN STOPPES");
@@ -59,7 +59,7 @@ bool openRow(Storage& s) {
   return true;
 }
 
-void listingHeading(job::Run& run) {
+void listingHeading(Context& run) {
   const Storage& s = run.alignment;
   run.listing.pageEject();
   run.listing.empty();
@@ -79,7 +79,7 @@ void listingHeading(job::Run& run) {
 }
 
 // The input listing (when `print`) and the adjustments that go with it.
-void inputRows(job::Run& run, bool print) {
+void inputRows(Context& run, bool print) {
   Storage& s = run.alignment;
   if (print && s.tracing()) {
     run.listing.empty();
@@ -123,7 +123,7 @@ void inputRows(job::Run& run, bool print) {
 
 // Card 99 (or the 100th element card): input listing and adjustments, trace
 // line and the count check.
-void endProcessing(job::Run& run) {
+void endProcessing(Context& run) {
   Storage& s = run.alignment;
   inputRows(run, s.printSwitch < 1.0);
   if (s.tracing()) {
@@ -136,12 +136,12 @@ void endProcessing(job::Run& run) {
   }
 }
 
-void noCard1Message(job::Run& run) {
+void noCard1Message(Context& run) {
   if (!run.alignment.card1Read) message(run, " 01-KORT MANGLER");
 }
 
 // Third title card wrong: the job's cards are passed over up to its end card.
-void skipBadDeck(job::Run& run) {
+void skipBadDeck(Context& run) {
   for (;;) {
     CutCard c = nextCard(run);
     if (c.type == 99) break;
@@ -154,7 +154,7 @@ void skipBadDeck(job::Run& run) {
   noCard1Message(run);
 }
 
-void readCard1(job::Run& run, CutCard& c) {
+void readCard1(Context& run, CutCard& c) {
   Storage& s = run.alignment;
   job::LESR(run.listing, s.begPkt, c.card, c.column, 0.0);
   job::LESR(run.listing, s.retning, c.card, c.column, 0.0);
@@ -168,7 +168,7 @@ void readCard1(job::Run& run, CutCard& c) {
 
 // A type-2 card: element data (field 9 is 0) or constraint data of the
 // element before.  Returns false when the 100th element row has been filled.
-bool readType2(job::Run& run, CutCard& c) {
+bool readType2(Context& run, CutCard& c) {
   Storage& s = run.alignment;
   double f[10];
   for (double& v : f) job::LESR(run.listing, v, c.card, c.column, 0.0);
@@ -200,7 +200,7 @@ bool readType2(job::Run& run, CutCard& c) {
   return true;
 }
 
-void readCard7(job::Run& run, CutCard& c) {
+void readCard7(Context& run, CutCard& c) {
   Storage& s = run.alignment;
   double f[4];
   for (double& v : f) job::LESR(run.listing, v, c.card, c.column, 0.0);
@@ -210,9 +210,9 @@ void readCard7(job::Run& run, CutCard& c) {
 
 }  // namespace
 
-void DREI(job::Run& run) { inputRows(run, true); }
+void DREI(Context& run) { inputRows(run, true); }
 
-void LES2(job::Run& run) {
+void LES2(Context& run) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();

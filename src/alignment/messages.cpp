@@ -16,19 +16,19 @@ constexpr double kGradsPerRadian = 63.6619987487793;
 constexpr double kCoordinateErrorLimit = 0.05000000074505806;  // metres
 constexpr double kAngleErrorLimit = 0.10000000149011612;       // grads
 
-void headingOnce(job::Run& run) {
+void headingOnce(Context& run) {
   if (run.alignment.controlHeadingPrinted) return;
   run.alignment.controlHeadingPrinted = true;
   KONTRHODE(run);
 }
 
-double currentElementNumber(const job::Run& run) {
+double currentElementNumber(const Context& run) {
   return run.alignment.R(run.alignment.cur, col::kElNr);
 }
 
 }  // namespace
 
-void KONTRHODE(job::Run& run) {
+void KONTRHODE(Context& run) {
   run.listing.pageEject();
   run.listing.empty();
   run.listing.empty();
@@ -40,7 +40,7 @@ void KONTRHODE(job::Run& run) {
   run.table10.lineCounter += 3.0;
 }
 
-void FEILEL(job::Run& run, int code, double x1, double x2, double x3) {
+void FEILEL(Context& run, int code, double x1, double x2, double x3) {
   x1 = std::fabs(x1);
   headingOnce(run);
   if (code < 1 || code > 25) code = 1;
@@ -95,7 +95,7 @@ void FEILEL(job::Run& run, int code, double x1, double x2, double x3) {
   run.table10.lineCounter += 1.0;
 }
 
-void FEILTAB(job::Run& run, int code, int i2, double x, int j1, int j2) {
+void FEILTAB(Context& run, int code, int i2, double x, int j1, int j2) {
   Storage& s = run.alignment;
   // Messages 16 and 17 are errors only beyond their tolerance; 14, 15, 18
   // and 19 are notes.  The test is on the code as given: a code below 1

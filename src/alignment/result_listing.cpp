@@ -22,7 +22,7 @@ struct Page {
   int lines = 0;
 };
 
-void heading(job::Run& run, Page& page) {
+void heading(Context& run, Page& page) {
   auto& out = run.listing;
   out.pageEject();
   out.empty();
@@ -58,7 +58,7 @@ Line& point(Line& line, double x, double y, double dir) { return line.f(x, 11, 3
 
 bool realRadius(double r) { return std::fabs(r) >= 0.001 && std::fabs(r) <= kRealRadiusMax; }
 
-void notComputed(job::Run& run, int e, int nr) {
+void notComputed(Context& run, int e, int nr) {
   const Storage& s = run.alignment;
   const double rb = s.R(e, col::kRBeg), re = s.R(e, col::kREnd), a = s.R(e, col::kParam);
   const bool param = std::fabs(a) >= 0.001;
@@ -99,7 +99,7 @@ Line startOfFirst(int nr, bool starred, bool breakSeen, double station) {
   return line;
 }
 
-void lineBlock(job::Run& run, int e, int nr, bool starred, bool breakSeen) {
+void lineBlock(Context& run, int e, int nr, bool starred, bool breakSeen) {
   const Storage& s = run.alignment;
   Line first = startOfFirst(nr, starred, breakSeen, s.R(e, col::kStationStart));
   first.x(breakSeen ? 11 : 8).t("-").x(9).t("-").x(4).t("B");
@@ -111,7 +111,7 @@ void lineBlock(job::Run& run, int e, int nr, bool starred, bool breakSeen) {
   run.listing.put(second);
 }
 
-void circleBlock(job::Run& run, int e, int nr, bool starred, bool breakSeen) {
+void circleBlock(Context& run, int e, int nr, bool starred, bool breakSeen) {
   const Storage& s = run.alignment;
   Line first = startOfFirst(nr, starred, breakSeen, s.R(e, col::kStationStart));
   if (breakSeen) first.x(3);
@@ -136,7 +136,7 @@ double straightenedRadius(double r, double a) {
 
 double displayRadius(double r) { return std::fabs(r) >= kDisplayLarge ? 0.001 : r; }
 
-void clothoidBlock(job::Run& run, int e, int nr, bool starred, bool breakSeen) {
+void clothoidBlock(Context& run, int e, int nr, bool starred, bool breakSeen) {
   Storage& s = run.alignment;
   const double a = s.R(e, col::kParam);
   s.R(e, col::kRBeg) = straightenedRadius(s.R(e, col::kRBeg), a);
@@ -167,7 +167,7 @@ void clothoidBlock(job::Run& run, int e, int nr, bool starred, bool breakSeen) {
 
 }  // namespace
 
-void DRU(job::Run& run) {
+void DRU(Context& run) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();

@@ -22,7 +22,7 @@ std::string trimmedLeft(const std::string& s) {
 
 }  // namespace
 
-void putTable10Record(job::Run& run, const Table10Values& values) {
+void putTable10Record(Context& run, const Table10Values& values) {
   common::Table10Store& store = run.table10;
   bool wrapped = store.p > kStoreRecords;
   int record = wrapped ? store.p - kStoreRecords : store.p;
@@ -58,7 +58,7 @@ std::array<std::string, 2> table10Cards(const Table10Values& v, double sBeg, dou
   return cards;
 }
 
-void STANZ(job::Run& run) {
+void STANZ(Context& run) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment {
 
@@ -18,7 +18,7 @@ using Table10Values = std::array<double, 10>;
 // Writes values 1..10 into the record P names and moves P on.  Passing record
 // 100 starts again at record 1 with message 10 of FEILEL (once per wrap) and
 // keeps P in its wrapped form from then on.
-void putTable10Record(job::Run& run, const Table10Values& values);
+void putTable10Record(Context& run, const Table10Values& values);
 
 // One F11.3 field of a table-10 card.  A value that would fill all 11 columns
 // (or overflow them) is written with one leading blank at its natural width,
@@ -34,6 +34,6 @@ std::array<std::string, 2> table10Cards(const Table10Values& values, double sBeg
 // from P on, and writes their cards to the table-10 file when the file was
 // named at start-up or card 7 asked for them (table-10 output switch 0.0).
 // Throws listing::WriteError when the table-10 file cannot be written.
-void STANZ(job::Run& run);
+void STANZ(Context& run);
 
 }  // namespace liro::alignment

@@ -75,7 +75,7 @@ Fit fits(const common::Table10Store& t, int k, Shape& shape, double elCode, doub
 
 }  // namespace
 
-void BOS(job::Run& run, int e) {
+void BOS(Context& run, int e) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();

@@ -130,7 +130,7 @@ TrialStep OneSidedRadiusSeries::failed(double radius) {
 
 // --- MET5 --------------------------------------------------------------------
 
-void MET5(job::Run& run, int f, int g, int k) {
+void MET5(Context& run, int f, int g, int k) {
   auto& s = run.alignment;
   trace3(run, " *** MET5", f, g, k);
   s.status = 0;
@@ -211,7 +211,7 @@ void copyRow(Storage& s, int to, int from) {
 // The fixed element heads a run of table-10 elements: the element on which
 // the given length ends takes the run's place next to the gap.  Returns the
 // new F.
-int prepareRun(job::Run& run, int f, bool forward) {
+int prepareRun(Context& run, int f, bool forward) {
   auto& s = run.alignment;
   if (forward) {
     const int c = runEnd(run, f);
@@ -250,7 +250,7 @@ int prepareRun(job::Run& run, int f, bool forward) {
 
 }  // namespace
 
-void MET6(job::Run& run, int& a1, int a2, int d) {
+void MET6(Context& run, int& a1, int a2, int d) {
   auto& s = run.alignment;
   trace3(run, " *** MET6", a1, a2, d);
   s.status = 0;
