@@ -1,6 +1,7 @@
 // Approximate-radius iterations around the gap method and the one-sided method.
 #include "alignment/solvers/approximate_radius.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "alignment/elements.hpp"
@@ -141,8 +142,10 @@ void MET5(Context& run, int f, int g, int k) {
     s.status = kNoSolution;
     return;
   }
+  // Every row a trial may change, from F (and the fixed run it heads, whose
+  // last element the connection may cut) through the element after G.
   RowSnapshot saved;
-  for (int r : {f, f + 1, g, g + 1}) saved.save(s, r);
+  for (int r = f; r <= std::min(g + 1, s.n); ++r) saved.save(s, r);
   const double py = s.R(k, col::kYStart), px = s.R(k, col::kXStart);
   const bool pointMode = s.R(k, col::kParam) == 0.0;
   const double target = pointMode ? 0.0 : s.R(k, col::kParam);

@@ -102,7 +102,6 @@ void checkLength(Context& run, int e, double w) {
 // Method codes after an accepted connection on the element before the gap...
 void excludeAfter(Storage& s, int e1) {
   if (s.M(e1) < 10) return;
-  if (e1 == 2) s.M(1) = kExcluded;
   if (s.M(e1 + 1) > 10) {
     s.M(e1 + 1) = kExcluded;
     s.R(e1 + 1, col::kCompLength) = s.R(e1 + 1, col::kLengthCopy);
@@ -115,10 +114,6 @@ void excludeBefore(Storage& s, int e2) {
   if (s.M(e2 - 1) > 10) {
     s.M(e2 - 1) = kExcluded;
     s.R(e2 - 1, col::kCompLength) = s.R(e2 - 1, col::kLengthCopy);
-  }
-  if (e2 == s.n - 1) {
-    s.M(s.n) = kExcluded;
-    s.R(s.n, col::kCompLength) = s.R(s.n, col::kLengthCopy);
   }
 }
 
