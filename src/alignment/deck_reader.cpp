@@ -10,6 +10,7 @@
 #include "job/headings.hpp"
 #include "job/scanner.hpp"
 #include "listing/format.hpp"
+#include "listing/page.hpp"
 
 namespace liro::alignment {
 
@@ -65,12 +66,7 @@ bool openRow(Storage& s) {
 
 void listingHeading(Context& run) {
   const Storage& s = run.alignment;
-  run.listing.pageEject();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.put(" HOVEDPUNKTER INNGANGSDATA");
-  run.listing.empty();
+  listing::pageTop(run.listing, {" HOVEDPUNKTER INNGANGSDATA", ""});
   job::identificationLines(run);
   run.listing.empty();
   run.listing.put(" KJEDINGSGRUNNLAG");
