@@ -20,7 +20,7 @@ bool rowInTable(int row) { return row >= 1 && row <= kRows; }
 
 // One row of the chaining.  forward: from the start point and direction;
 // else from the end point and direction.
-void chainRow(job::Run& run, int c, bool forward) {
+void chainRow(Context& run, int c, bool forward) {
   Storage& s = run.alignment;
   const double rBeg = s.R(c, col::kRBeg);
   const double rEnd = s.R(c, col::kREnd);
@@ -133,7 +133,7 @@ void chainRow(job::Run& run, int c, bool forward) {
 
 }  // namespace
 
-void EFO(job::Run& run, int a, int b, int d) {
+void EFO(Context& run, int a, int b, int d) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -162,7 +162,7 @@ void EFO(job::Run& run, int a, int b, int d) {
   }
 }
 
-void FIXP(job::Run& run, int e, int k) {
+void FIXP(Context& run, int e, int k) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -243,7 +243,7 @@ void FIXP(job::Run& run, int e, int k) {
   if (s.tracing()) RADUT(run, e);
 }
 
-void KWE(job::Run& run, double r, int e) {
+void KWE(Context& run, double r, int e) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -287,7 +287,7 @@ void KWE(job::Run& run, double r, int e) {
   s.R(e, 19) = l * s2;
 }
 
-void LINSKJ(job::Run&, double& y1, double& x1, double dy1, double dx1, double y2, double x2, double dy2,
+void LINSKJ(Context&, double& y1, double& x1, double dy1, double dx1, double y2, double x2, double dy2,
             double dx2) {
   const double ya = y1, xa = x1;
   const double k1 = (dx1 == 0.0) ? 100000000.0 : dy1 / dx1;
@@ -298,7 +298,7 @@ void LINSKJ(job::Run&, double& y1, double& x1, double dy1, double dx1, double y2
   x1 = x;
 }
 
-void RADUT(job::Run& run, int e) {
+void RADUT(Context& run, int e) {
   const Storage& s = run.alignment;
   for (int first = 1; first <= kCols; first += 8) {
     Line line;

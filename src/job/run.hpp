@@ -1,8 +1,10 @@
 // The run: everything that lives from the start-up to the end of the deck.
 //
-// One Run object owns the stores that outlive a job and refers to the deck,
-// the listing and the table-10 file.  Drivers and routines take it by
-// reference; there are no globals.
+// One Run object owns the stores that every program shares and that outlive
+// a job, and refers to the deck, the listing and the table-10 file.  It knows
+// no program: each program keeps its working storage in an object of its own
+// (see src/programs.hpp).  Drivers and routines take it by reference; there
+// are no globals.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "alignment/storage.hpp"
 #include "common/date.hpp"
 #include "common/job_id.hpp"
 #include "common/profiles.hpp"
@@ -74,9 +75,6 @@ struct Run {
   common::TransferredProfiles profiles;
   int lastProgramRun = 0;     // 0, or 1..4 for 2101..2104
   int table10FileNamed = 0;   // 1 when the user named the table-10 file
-
-  // Working storage of program 2101.
-  alignment::Storage alignment;
 
   // Jobs whose listing holds an error message, each with the first message it
   // printed (UTF-8, surrounding blanks trimmed), for the summary at the end of

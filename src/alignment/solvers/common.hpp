@@ -7,14 +7,14 @@
 
 #include "alignment/elements.hpp"
 #include "alignment/storage.hpp"
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 #include "listing/listing.hpp"
 
 namespace liro::alignment::solvers {
 
 // The trace line of a solver or method with its three element arguments:
 // an empty line, then the routine's name and the three numbers (3I8).
-inline void trace3(job::Run& run, const char* name, int a, int b, int c) {
+inline void trace3(Context& run, const char* name, int a, int b, int c) {
   if (!run.alignment.tracing()) return;
   run.listing.empty();
   run.listing.put(listing::Line().t(name).i(a, 8).i(b, 8).i(c, 8));
