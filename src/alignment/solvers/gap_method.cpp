@@ -253,7 +253,10 @@ void LAG(Context& run, int e, int n) {
     offset += s.R(e, col::kLBeg) * ds / total;
   }
   if (e < n) {
-    if (!pointPresent(s.R(e, col::kYEnd), s.R(e, col::kXEnd))) {
+    // Without an end point the element is reduced to the fixed point, unless
+    // its start is its own (a circle an earlier step entered): then it runs
+    // from there to the fixed point.
+    if (!pointPresent(s.R(e, col::kYEnd), s.R(e, col::kXEnd)) && !ownStartPoint(s, e)) {
       s.R(e, col::kYStart) = s.R(e, 23);
       s.R(e, col::kXStart) = s.R(e, 24);
       s.R(e, col::kDirStart) = s.R(e, 22);
@@ -272,7 +275,7 @@ void LAG(Context& run, int e, int n) {
       s.R(s.savedBefore, col::kLEnd) = savedBeforeLEnd(s);
     }
   } else {
-    if (!pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart))) {
+    if (!pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart)) && !ownEndPoint(s, e)) {
       s.R(e, col::kYEnd) = s.R(e, 23);
       s.R(e, col::kXEnd) = s.R(e, 24);
       s.R(e, col::kDirEnd) = s.R(e, 22);
@@ -376,7 +379,7 @@ void MET1(Context& run, int f, int g, int k) {
 
       // The side after the gap.
       s.R(c.e2, col::kLEnd) = lengthOnSecond(s);
-      if (!pointPresent(s.R(c.e2, col::kYStart), s.R(c.e2, col::kXStart))) {
+      if (!pointPresent(s.R(c.e2, col::kYStart), s.R(c.e2, col::kXStart)) && !ownEndPoint(s, c.e2)) {
         s.R(c.e2, col::kYStart) = s.R(c.e2, col::kYEnd);
         s.R(c.e2, col::kXStart) = s.R(c.e2, col::kXEnd);
         setSolverLength(s.R(c.e2, col::kLBeg), -lengthOnSecond(s));

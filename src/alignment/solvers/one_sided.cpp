@@ -629,7 +629,7 @@ void MET2(Context& run, int a1, int a2, int dIn) {
     s.R(f, 17) = s.R(f, 19);
   } else {
     setSolverLength(s.R(f, 11), w);
-    if (!pointPresent(s.R(f, 5), s.R(f, 6))) {
+    if (!pointPresent(s.R(f, 5), s.R(f, 6)) && !ownEndPoint(s, f)) {
       s.R(f, 5) = s.R(f, 9);
       s.R(f, 6) = s.R(f, 10);
       s.R(f, 9) = 0.0;
