@@ -253,6 +253,16 @@ inline double distanceFrom(const result::Element& p, double y, double x) {
 inline void expectDesign(const std::vector<result::Element>& printed, const std::vector<Element>& design,
                          double retning, double prNr, const Tolerances& tol = Tolerances()) {
   ASSERT_EQ(printed.size(), design.size());
+  // A clothoid found from its shift moves along the tangent by about 6 R / L
+  // times the shift's error: far for large radii.
+  double rMax = 0.0;
+  for (const Element& d : design) rMax = std::max({rMax, std::fabs(d.rBeg), std::fabs(d.rEnd)});
+  const double designTol = tol.design + 4e-5 * rMax;
+  double rMin = 1e300;
+  for (const Element& d : design)
+    for (double r : {d.rBeg, d.rEnd})
+      if (r != 0.0) rMin = std::min(rMin, std::fabs(r));
+  const double designAngle = tol.designAngle + (rMin < 1e300 ? designTol / rMin : 0.0);
   double station = prNr;
   for (std::size_t i = 0; i < design.size(); ++i) {
     const result::Element& p = printed[i];
@@ -263,13 +273,13 @@ inline void expectDesign(const std::vector<result::Element>& printed, const std:
     // Each station from the one before and the printed length (both rounded).
     EXPECT_NEAR(p.station, station, 0.0011);
     station = p.station + retning * p.length;
-    EXPECT_NEAR(p.length, d.length, 2 * tol.design);
-    EXPECT_NEAR(p.x0, d.start.x, tol.design);
-    EXPECT_NEAR(p.y0, d.start.y, tol.design);
-    EXPECT_NEAR(p.x1, d.end.x, tol.design);
-    EXPECT_NEAR(p.y1, d.end.y, tol.design);
-    EXPECT_NEAR(turnDiff(p.start().dir, d.start.dir), 0.0, tol.designAngle);
-    EXPECT_NEAR(turnDiff(p.end().dir, d.end.dir), 0.0, tol.designAngle);
+    EXPECT_NEAR(p.length, d.length, 2 * designTol);
+    EXPECT_NEAR(p.x0, d.start.x, designTol);
+    EXPECT_NEAR(p.y0, d.start.y, designTol);
+    EXPECT_NEAR(p.x1, d.end.x, designTol);
+    EXPECT_NEAR(p.y1, d.end.y, designTol);
+    EXPECT_NEAR(turnDiff(p.start().dir, d.start.dir), 0.0, designAngle);
+    EXPECT_NEAR(turnDiff(p.end().dir, d.end.dir), 0.0, designAngle);
     if (d.isLine()) {
       EXPECT_TRUE(p.rBegDash && p.rEndDash);
     } else if (d.isCircle()) {
@@ -292,7 +302,11 @@ inline void expectDesign(const std::vector<result::Element>& printed, const std:
     if (i + 1 < printed.size()) {
       EXPECT_NEAR(p.x1, printed[i + 1].x0, tol.junction);
       EXPECT_NEAR(p.y1, printed[i + 1].y0, tol.junction);
-      EXPECT_NEAR(turnDiff(p.end().dir, printed[i + 1].start().dir), 0.0, tol.junctionAngle);
+      // Two elements that both have their directions from their own points
+      // (rounded to mm) meet within the program's input tolerance, 0.01 gon.
+      const bool bothGiven = d.given == Given::TwoPoints && design[i + 1].given == Given::TwoPoints;
+      EXPECT_NEAR(turnDiff(p.end().dir, printed[i + 1].start().dir), 0.0,
+                  bothGiven ? 0.0105 * kGon : tol.junctionAngle);
     }
     // The data the deck gave hold on the printed element.
     const GivenPoints g = givenPoints(d);

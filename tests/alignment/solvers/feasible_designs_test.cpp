@@ -226,12 +226,12 @@ void expectSolvedDesign(const std::vector<Element>& els, const std::string& what
 
 TEST(FeasibleDesigns, RandomRoadsOfTheFourKindsComeOutAsDesigned) {
   for (const Kind& kind : kKinds) {
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (unsigned seed = 1; seed <= 100; ++seed) {
       Dice dice(seed * 7919u + 13u);
       const auto els = kind.make(dice);
       const double retning = dice.sign();
       const double prNr = std::round(dice.uniform(0.0, 20000.0));
-      const bool invariance = seed % 10 == 1;
+      const bool invariance = seed % 20 == 1;
       const std::string what = std::string(kind.name) + ", seed " + std::to_string(seed);
       expectSolvedDesign(els, what, retning, prNr, invariance);
       auto back = design::reversed(els);
