@@ -4,6 +4,7 @@
 
 #include "alignment/program.hpp"
 #include "job/job_loop.hpp"
+#include "mainline/program.hpp"
 
 namespace liro {
 
@@ -11,6 +12,7 @@ namespace liro {
 // and lives as long as the run.
 struct Programs {
   alignment::AlignmentProgram alignment;  // 2101
+  mainline::MainLineProgram mainLine;     // 2103
 };
 
 // The job loop's drivers (entries 2101, 2102, 2103, 2104) calling into
