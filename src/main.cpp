@@ -1,5 +1,7 @@
 // The command line:  liro [options] DECK [LISTING [TABLE10]], or the start-up
 // dialogue when no deck is named.
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   CommandLine cl = parseCommandLine(args);
-  Console console{std::cin, std::cout, std::cerr};
+  Console console{std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1};
   switch (cl.action) {
     case CommandLine::Action::Help:
       std::cout << helpText();
