@@ -11,6 +11,18 @@
 #include "job/startup.hpp"
 #include "programs.hpp"
 
+namespace {
+
+// A value written outside a table aborts a sanitizer build and ends the run
+// of a release build as an internal error.
+#if defined(LIRO_CHECKED_TABLES)
+constexpr liro::common::TableFaults kTableFaults = liro::common::TableFaults::Abort;
+#else
+constexpr liro::common::TableFaults kTableFaults = liro::common::TableFaults::EndRun;
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace liro::job;
   // A closed pipe is a write error of the listing, not a silent end.
@@ -34,6 +46,6 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run:
       break;
   }
-  liro::Programs programs;
+  liro::Programs programs(kTableFaults);
   return runSetup(cl.setup, console, liro::programTable(programs));
 }
