@@ -66,7 +66,7 @@ TEST(TableFaults, ReleaseRunEndsAsAnInternalErrorWithItsOutputKept) {
     r.table10File << "10      1.000\n";
     program.storage().flag(100 + 7) = 1;
     liro::job::skipJobDriver(r);
-    program.runJob(r);  // the next access: the end of the run
+    program.storage().R(1, 1);  // the next access: the end of the run
   };
   std::istringstream in;
   liro::job::Console console{in, out, err};
