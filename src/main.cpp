@@ -1,5 +1,7 @@
 // The command line:  liro [options] DECK [LISTING [TABLE10]], or the start-up
 // dialogue when no deck is named.
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -7,6 +9,19 @@
 
 #include "job/command_line.hpp"
 #include "job/startup.hpp"
+#include "programs.hpp"
+
+namespace {
+
+// A value written outside a table aborts a sanitizer build and ends the run
+// of a release build as an internal error.
+#if defined(LIRO_CHECKED_TABLES)
+constexpr liro::common::TableFaults kTableFaults = liro::common::TableFaults::Abort;
+#else
+constexpr liro::common::TableFaults kTableFaults = liro::common::TableFaults::EndRun;
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace liro::job;
@@ -14,7 +29,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   CommandLine cl = parseCommandLine(args);
-  Console console{std::cin, std::cout, std::cerr};
+  Console console{std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1};
   switch (cl.action) {
     case CommandLine::Action::Help:
       std::cout << helpText();
@@ -31,5 +46,6 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run:
       break;
   }
-  return runSetup(cl.setup, console, standardPrograms());
+  liro::Programs programs(kTableFaults);
+  return runSetup(cl.setup, console, liro::programTable(programs));
 }
