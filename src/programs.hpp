@@ -3,6 +3,7 @@
 #pragma once
 
 #include "alignment/program.hpp"
+#include "traverse/program.hpp"
 #include "job/job_loop.hpp"
 
 namespace liro {
@@ -11,6 +12,7 @@ namespace liro {
 // and lives as long as the run.
 struct Programs {
   alignment::AlignmentProgram alignment;  // 2101
+  traverse::TraverseProgram traverse;     // 2102
 };
 
 // The job loop's drivers (entries 2101, 2102, 2103, 2104) calling into

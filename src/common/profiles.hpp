@@ -19,6 +19,8 @@ struct TransferredProfiles {
   static constexpr int kRows = 1000;
   std::array<ProfileRow, kRows> rows{};
   std::int32_t next = 0;
+  // The local origin of the job that wrote the rows: true X = x + originX.
+  double originX = 0.0, originY = 0.0;
 };
 
 }  // namespace liro::common
