@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "alignment/messages.hpp"
 #include "alignment/table10_cards.hpp"
+#include "common/table10_cards.hpp"
 #include "job/headings.hpp"
 #include "job/scanner.hpp"
 #include "listing/format.hpp"
+#include "listing/page.hpp"
 
 namespace liro::alignment {
 
@@ -28,19 +31,24 @@ struct CutCard {
   int column = 1;
 };
 
+// Every message of the deck reader is an error of the job.
 void message(Context& run, const char* text) {
   run.listing.empty();
   run.listing.empty();
   run.listing.put(text);
+  run.noteJobError(text);
 }
 
-// The next card of the job; the end of the deck file stops the run.
+// The end of the deck file inside the job stops the run.
+[[noreturn]] void endOfDeck(Context& run) {
+  message(run, " FILSLUTT I INNGANGSDATA FØR 99-KORT , KJØRINGEN STOPPES");
+  throw job::RunStop(job::kExitEndOfDeck, kEndOfDeckConsole);
+}
+
+// The next card of the job.
 CutCard nextCard(Context& run) {
   auto card = run.deck.next();
-  if (!card) {
-    message(run, " FILSLUTT I INNGANGSDATA FØR 99-KORT , KJØRINGEN STOPPES");
-    throw job::RunStop(job::kExitEndOfDeck, kEndOfDeckConsole);
-  }
+  if (!card) endOfDeck(run);
   run.tick();
   CutCard c;
   c.card = *card;
@@ -61,12 +69,7 @@ bool openRow(Storage& s) {
 
 void listingHeading(Context& run) {
   const Storage& s = run.alignment;
-  run.listing.pageEject();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.put(" HOVEDPUNKTER INNGANGSDATA");
-  run.listing.empty();
+  listing::pageTop(run.listing, {" HOVEDPUNKTER INNGANGSDATA", ""});
   job::identificationLines(run);
   run.listing.empty();
   run.listing.put(" KJEDINGSGRUNNLAG");
@@ -246,7 +249,6 @@ void LES2(Context& run) {
     return;
   }
 
-  double pair[10] = {};  // scratch record of a table-10 card pair
   std::optional<CutCard> pending;
   for (;;) {
     CutCard c = pending ? *pending : nextCard(run);
@@ -265,17 +267,14 @@ void LES2(Context& run) {
         }
         break;
       case 10: {
-        for (int v = 0; v < 5; ++v) job::LESR(run.listing, pair[v], c.card, c.column, 0.0);
-        CutCard second = nextCard(run);
-        if (second.type != 10) {  // the first card stays uncommitted
-          pending = second;
+        const common::Table10Pair pair = common::readTable10Pair(run, c.card, c.column);
+        if (pair.second == common::SecondCard::Missing) endOfDeck(run);
+        if (pair.second == common::SecondCard::OtherType) {  // the first card stays uncommitted
+          pending = CutCard{pair.other, pair.otherType, pair.otherColumn};
           break;
         }
-        for (int v = 5; v < 10; ++v) job::LESR(run.listing, pair[v], second.card, second.column, 0.0);
-        Table10Values record;
-        std::copy(pair, pair + 10, record.begin());
-        putTable10Record(run, record);
-        run.table10.cardCounter += 1.0;
+        putTable10Record(run, pair.record);
+        s.table10Pairs += 1.0;
         break;
       }
       case 7:
@@ -300,9 +299,14 @@ void LES2(Context& run) {
         message(run, " 99-KORT MANGLER , BEREGNING FORTSETTER MED NESTE JOBB");
         noCard1Message(run);
         return;
-      default:
+      default: {
         message(run, " UKJENT TABELL-NR. ELLER 93-KORT MANGLER");
+        const std::string echo = job::consoleEcho(c.card.text());
+        run.deck.warn(c.card.line, "card type " + std::to_string(c.type) +
+                                       " is not a card of program 2101, the run stops: " +
+                                       (echo.empty() ? std::string("a blank card") : "'" + echo + "'"));
         throw job::RunStop(job::kExitStop1);
+      }
     }
   }
 }

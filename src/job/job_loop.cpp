@@ -5,6 +5,7 @@
 #include <streambuf>
 
 #include "job/scanner.hpp"
+#include "listing/page.hpp"
 
 namespace liro::job {
 
@@ -12,13 +13,10 @@ namespace {
 
 constexpr const char* kProgramTable[5] = {"2101  ", "2102  ", "2103  ", "2104  ", "SLUT  "};
 
+// Both messages of the job loop are errors of the job they end.
 void message(Run& run, const char* text) {
-  run.listing.pageEject();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.put(text);
-  run.listing.empty();
+  listing::pageTop(run.listing, {text, ""});
+  run.noteJobError(text);
 }
 
 // A card and the column after its card type.
@@ -82,11 +80,14 @@ void jobLoop(Run& run, const ProgramTable& programs) {
       auto next = run.deck.next();
       if (!next) break;
       run.tick();
+      ++run.jobNumber;
       card = cutType(run.listing, *next);
       if (card->type != 90) {
+        // The cards without a program card count as a job of their own.
         message(run, " 90-KORT MANGLER , BEREGNING FORTSETTER MED NESTE JOBB");
         card = skipToProgramCard(run);
         if (!card) break;
+        ++run.jobNumber;
       }
     }
     newCycle = true;
@@ -123,10 +124,10 @@ void jobLoop(Run& run, const ProgramTable& programs) {
       message(run, " FEIL PROGRAMNUMMER , BEREGNING FORTSETTER MED NESTE JOBB");
       card = skipToProgramCard(run);
       if (!card) break;
+      ++run.jobNumber;
       newCycle = false;
       continue;
     }
-    ++run.jobNumber;
     const Driver& driver = programs.drivers[static_cast<std::size_t>(entry - 1)];
     if (driver) {
       driver(run);

@@ -7,6 +7,7 @@ namespace liro::traverse {
 void TraverseProgram::runJob(job::Run& run) {
   Context c(run, storage_);
   runTraverseJob(c);
+  storage_.checkWrites();
 }
 
 }  // namespace liro::traverse

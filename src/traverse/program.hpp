@@ -2,6 +2,7 @@
 // to the end of the deck.
 #pragma once
 
+#include "common/table_faults.hpp"
 #include "job/run.hpp"
 #include "traverse/storage.hpp"
 
@@ -9,6 +10,11 @@ namespace liro::traverse {
 
 class TraverseProgram {
  public:
+  // `faults`: what a value written outside a table does.
+  explicit TraverseProgram(common::TableFaults faults = common::TableFaults::Abort) {
+    storage_.setTableFaults(faults);
+  }
+
   // Runs one 2102 job (the job loop's driver for program 2102).
   void runJob(job::Run& run);
 

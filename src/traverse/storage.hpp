@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/table_faults.hpp"
+
 namespace liro::traverse {
 
 // Capacities.
@@ -37,11 +39,19 @@ inline constexpr int kTraverseListRows = kMaxPoints;
 template <int Rows, int Cols>
 class Table {
  public:
+  explicit Table(const char* name = "table") : name_(name) {}
+  Table& operator=(const Table& other) {
+    cells_ = other.cells_;
+    return *this;
+  }
+
   double& at(int row, int column) {
-    checkSink();
+    checkWrites();
     if (row < 1 || row > Rows || column < 1 || column > Cols) {
       sink_ = 0.0;
       sinkLive_ = true;
+      sinkRow_ = row;
+      sinkColumn_ = column;
       return sink_;
     }
     return cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
@@ -54,17 +64,26 @@ class Table {
     for (auto& r : cells_) r.fill(0.0);
   }
   static constexpr int rows() { return Rows; }
+  void setTableFaults(common::TableFaults mode) { faults_ = mode; }
 
- private:
-  void checkSink() {
-#if defined(LIRO_CHECKED_TABLES)
-    if (sinkLive_ && sink_ != 0.0) std::abort();  // a write outside the table
-#endif
+  // Reports a non-zero value written outside the table since the last access.
+  void checkWrites() {
+    if (sinkLive_ && sink_ != 0.0) {
+      sinkLive_ = false;
+      sink_ = 0.0;
+      common::tableIndexFault(faults_, name_, sinkRow_, sinkColumn_);
+    }
     sinkLive_ = false;
   }
+
+ private:
   std::array<std::array<double, Cols>, Rows> cells_{};
+  const char* name_;
   double sink_ = 0.0;
   bool sinkLive_ = false;
+  int sinkRow_ = 0;
+  int sinkColumn_ = 0;
+  common::TableFaults faults_ = common::TableFaults::Abort;
 };
 
 // Setting-out interval list (table 1).
@@ -174,22 +193,22 @@ struct SettingOut {
 
 struct Storage {
   // Deck tables and their counts.
-  Table<kMaxIntervalCards, 4> intervals;
+  Table<kMaxIntervalCards, 4> intervals{"interval list"};
   int intervalCount = 0;
-  Table<kMaxSinglePoints, 3> singlePoints;
+  Table<kMaxSinglePoints, 3> singlePoints{"single point list"};
   int singlePointCount = 0;
-  Table<kTraverseListRows, 3> traversePoints;
+  Table<kTraverseListRows, 3> traversePoints{"traverse point list"};
   int traversePointCount = 0;
   std::array<double, kMaxChordProfiles> chordProfileValues{};
   int chordProfileCount = 0;
   double chordProfile(int j) const {
     return (j < 1 || j > kMaxChordProfiles) ? 0.0 : chordProfileValues[static_cast<std::size_t>(j - 1)];
   }
-  Table<kMaxRanges, 4> ranges;
+  Table<kMaxRanges, 4> ranges{"traverse side ranges"};
   int rangeCount = 0;
   double chordInterval = 0.0;
   std::array<double, 5> control{};  // V1..V5 (index 0..4)
-  Table<kMaxElementRows, 10> rows;  // job-local element rows
+  Table<kMaxElementRows, 10> rows{"element rows"};  // job-local element rows
   int rowCount = 0;
   bool traverseCardSeen = false;
   bool elementCardsRead = false;    // element rows came from this job's table-10 cards
@@ -218,9 +237,9 @@ struct Storage {
   double previousEndDirection = 0.0;
   double runningStation = 0.0;
   double previousXEnd = 0.0, previousYEnd = 0.0;
-  Table<kMaxCheckEntries, 3> angleErrors;
+  Table<kMaxCheckEntries, 3> angleErrors{"angle-error list"};
   int angleErrorCount = 0;
-  Table<kMaxCheckEntries, 3> chordErrors;
+  Table<kMaxCheckEntries, 3> chordErrors{"chord-error list"};
   int chordErrorCount = 0;
   std::array<bool, kMaxChordProfiles> profileUsed{};
   int profilePosition = 1;          // next chord profile of the stepping and the profile pass
@@ -228,11 +247,11 @@ struct Storage {
   int innerOffsetReported = 0;      // card whose inner offset beyond the radius was reported
 
   // Point lists.
-  Table<kMaxPoints, 3> points;
+  Table<kMaxPoints, 3> points{"point list"};
   int pointCount = 0;
-  Table<kMaxPoints, 3> linePoints;
+  Table<kMaxPoints, 3> linePoints{"line point list"};
   int linePointCount = 0;
-  Table<kMaxTangentPoints, 6> tangents;
+  Table<kMaxTangentPoints, 6> tangents{"tangent-point list"};
   int tangentCount = 0;
 
   // Setting-out.
@@ -259,12 +278,37 @@ struct Storage {
   double prevTangentX = 0.0, prevTangentY = 0.0;
   double handedK = 0.0;
   double backDirection = 0.0;
-  Table<kMaxChordRecords + 1, 9> records;
+  Table<kMaxChordRecords + 1, 9> records{"chord-point records"};
   int recordCount = 0;
   int currentRecord = 1;
   double lastTangentV1 = 0.0, lastTangentR1 = 0.0, lastTangentV2 = 0.0, lastTangentR2 = 0.0;
 
   bool tracing() const { return trace < 0; }
+
+  // What a value written outside a table does, for every table.
+  void setTableFaults(common::TableFaults mode) {
+    forEachTable([mode](auto& t) { t.setTableFaults(mode); });
+  }
+  // Reports a value written outside a table since its last access.
+  void checkWrites() {
+    forEachTable([](auto& t) { t.checkWrites(); });
+  }
+
+ private:
+  template <class F>
+  void forEachTable(F f) {
+    f(intervals);
+    f(singlePoints);
+    f(traversePoints);
+    f(ranges);
+    f(rows);
+    f(angleErrors);
+    f(chordErrors);
+    f(points);
+    f(linePoints);
+    f(tangents);
+    f(records);
+  }
 };
 
 }  // namespace liro::traverse

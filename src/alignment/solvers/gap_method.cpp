@@ -12,6 +12,7 @@
 #include "alignment/solvers/clothoid_connection.hpp"
 #include "alignment/solvers/common.hpp"
 #include "alignment/solvers/line_circle.hpp"
+#include "geometry/angles.hpp"
 
 namespace liro::alignment::solvers {
 namespace {
@@ -168,13 +169,7 @@ KResult finishK(Context& run, int k) {
 
 }  // namespace
 
-double VINKNORM(double a) {
-  if (!std::isfinite(a)) return 0.0;
-  if (std::fabs(a) > kTwoPi) a = std::fmod(a, kTwoPi);  // any number of full turns, sign kept
-  if (a > kTurnHigh) a -= kTwoPi;
-  if (a < kTurnLow) a += kTwoPi;
-  return a;
-}
+double VINKNORM(double a) { return geometry::angleInWindow(a, kTurnLow, kTurnHigh, kTwoPi); }
 
 int OVERLAPP(Context& run, int e, double w) {
   Storage& s = run.alignment;
