@@ -4,8 +4,9 @@
 
 #include "alignment/program.hpp"
 #include "common/table_faults.hpp"
-#include "traverse/program.hpp"
 #include "job/job_loop.hpp"
+#include "mainline/program.hpp"
+#include "traverse/program.hpp"
 
 namespace liro {
 
@@ -18,6 +19,7 @@ struct Programs {
 
   alignment::AlignmentProgram alignment;  // 2101
   traverse::TraverseProgram traverse;     // 2102
+  mainline::MainLineProgram mainLine;     // 2103
 };
 
 // The job loop's drivers (entries 2101, 2102, 2103, 2104) calling into

@@ -19,7 +19,7 @@ struct TransferredProfiles {
   static constexpr int kRows = 1000;
   std::array<ProfileRow, kRows> rows{};
   std::int32_t next = 0;
-  // The local origin of the job that wrote the rows: true X = x + originX.
+  // Local origin of the job that wrote the rows (add it for true coordinates).
   double originX = 0.0, originY = 0.0;
 };
 
