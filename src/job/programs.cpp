@@ -1,4 +1,7 @@
+#include <memory>
+
 #include "alignment/driver.hpp"
+#include "intersection/driver.hpp"
 #include "job/job_loop.hpp"
 
 namespace liro::job {
@@ -6,8 +9,11 @@ namespace liro::job {
 ProgramTable standardPrograms() {
   ProgramTable table;
   table.drivers[0] = alignment::HPHP;
-  // Programs 2102, 2103 and 2104 are not built yet: their jobs are skipped
-  // up to their end card (skipJobDriver, the job loop's stand-in).
+  // The intersection program keeps its working storage for the whole run.
+  auto intersection = std::make_shared<intersection::Program>();
+  table.drivers[3] = [intersection](Run& run) { intersection->runJob(run); };
+  // Programs 2102 and 2103 are not built yet: their jobs are skipped up to
+  // their end card (skipJobDriver, the job loop's stand-in).
   return table;
 }
 
