@@ -21,6 +21,7 @@
 #include "deck_generator.hpp"
 #include "job/job_loop.hpp"
 #include "job/run.hpp"
+#include "programs.hpp"
 
 namespace {
 
@@ -67,7 +68,8 @@ void BM_WholeRun(benchmark::State& state) {
     run.fixedDate = liro::common::Date{22, 12, 2026};
     run.table10FileNamed = 1;
     try {
-      liro::job::jobLoop(run, liro::job::standardPrograms());
+      liro::Programs programs;
+      liro::job::jobLoop(run, liro::programTable(programs));
     } catch (const liro::job::RunStop&) {
     }
     listing.flush();

@@ -9,6 +9,7 @@
 
 #include "job/job_loop.hpp"
 #include "job/run.hpp"
+#include "programs.hpp"
 
 namespace {
 
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.table10FileNamed = 1;
   run.workBudget = kWorkBudget;
   try {
-    job::jobLoop(run, job::standardPrograms());
+    Programs programs;
+    job::jobLoop(run, programTable(programs));
   } catch (const job::RunStop&) {
     // A run stop is an orderly end.
   } catch (const job::WorkBudgetExceeded&) {

@@ -7,6 +7,7 @@
 
 #include "job/command_line.hpp"
 #include "job/startup.hpp"
+#include "programs.hpp"
 
 int main(int argc, char** argv) {
   using namespace liro::job;
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run:
       break;
   }
-  return runSetup(cl.setup, console, standardPrograms());
+  liro::Programs programs;
+  return runSetup(cl.setup, console, liro::programTable(programs));
 }

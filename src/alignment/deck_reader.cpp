@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "alignment/messages.hpp"
 #include "alignment/table10_cards.hpp"
+#include "common/table10_cards.hpp"
 #include "job/headings.hpp"
 #include "job/scanner.hpp"
 #include "listing/format.hpp"
+#include "listing/page.hpp"
 
 namespace liro::alignment {
 
@@ -28,19 +31,22 @@ struct CutCard {
   int column = 1;
 };
 
-void message(job::Run& run, const char* text) {
+void message(Context& run, const char* text) {
   run.listing.empty();
   run.listing.empty();
   run.listing.put(text);
 }
 
-// The next card of the job; the end of the deck file stops the run.
-CutCard nextCard(job::Run& run) {
+// The end of the deck file inside the job stops the run.
+[[noreturn]] void endOfDeck(Context& run) {
+  message(run, " FILSLUTT I INNGANGSDATA FØR 99-KORT , KJØRINGEN STOPPES");
+  throw job::RunStop(job::kExitEndOfDeck, kEndOfDeckConsole);
+}
+
+// The next card of the job.
+CutCard nextCard(Context& run) {
   auto card = run.deck.next();
-  if (!card) {
-    message(run, " FILSLUTT I INNGANGSDATA FØR 99-KORT , KJØRINGEN STOPPES");
-    throw job::RunStop(job::kExitEndOfDeck, kEndOfDeckConsole);
-  }
+  if (!card) endOfDeck(run);
   run.tick();
   CutCard c;
   c.card = *card;
@@ -59,14 +65,9 @@ bool openRow(Storage& s) {
   return true;
 }
 
-void listingHeading(job::Run& run) {
+void listingHeading(Context& run) {
   const Storage& s = run.alignment;
-  run.listing.pageEject();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.put(" HOVEDPUNKTER INNGANGSDATA");
-  run.listing.empty();
+  listing::pageTop(run.listing, {" HOVEDPUNKTER INNGANGSDATA", ""});
   job::identificationLines(run);
   run.listing.empty();
   run.listing.put(" KJEDINGSGRUNNLAG");
@@ -79,7 +80,7 @@ void listingHeading(job::Run& run) {
 }
 
 // The input listing (when `print`) and the adjustments that go with it.
-void inputRows(job::Run& run, bool print) {
+void inputRows(Context& run, bool print) {
   Storage& s = run.alignment;
   if (print && s.tracing()) {
     run.listing.empty();
@@ -123,7 +124,7 @@ void inputRows(job::Run& run, bool print) {
 
 // Card 99 (or the 100th element card): input listing and adjustments, trace
 // line and the count check.
-void endProcessing(job::Run& run) {
+void endProcessing(Context& run) {
   Storage& s = run.alignment;
   inputRows(run, s.printSwitch < 1.0);
   if (s.tracing()) {
@@ -136,12 +137,12 @@ void endProcessing(job::Run& run) {
   }
 }
 
-void noCard1Message(job::Run& run) {
+void noCard1Message(Context& run) {
   if (!run.alignment.card1Read) message(run, " 01-KORT MANGLER");
 }
 
 // Third title card wrong: the job's cards are passed over up to its end card.
-void skipBadDeck(job::Run& run) {
+void skipBadDeck(Context& run) {
   for (;;) {
     CutCard c = nextCard(run);
     if (c.type == 99) break;
@@ -154,7 +155,7 @@ void skipBadDeck(job::Run& run) {
   noCard1Message(run);
 }
 
-void readCard1(job::Run& run, CutCard& c) {
+void readCard1(Context& run, CutCard& c) {
   Storage& s = run.alignment;
   job::LESR(run.listing, s.begPkt, c.card, c.column, 0.0);
   job::LESR(run.listing, s.retning, c.card, c.column, 0.0);
@@ -168,7 +169,7 @@ void readCard1(job::Run& run, CutCard& c) {
 
 // A type-2 card: element data (field 9 is 0) or constraint data of the
 // element before.  Returns false when the 100th element row has been filled.
-bool readType2(job::Run& run, CutCard& c) {
+bool readType2(Context& run, CutCard& c) {
   Storage& s = run.alignment;
   double f[10];
   for (double& v : f) job::LESR(run.listing, v, c.card, c.column, 0.0);
@@ -200,7 +201,7 @@ bool readType2(job::Run& run, CutCard& c) {
   return true;
 }
 
-void readCard7(job::Run& run, CutCard& c) {
+void readCard7(Context& run, CutCard& c) {
   Storage& s = run.alignment;
   double f[4];
   for (double& v : f) job::LESR(run.listing, v, c.card, c.column, 0.0);
@@ -210,9 +211,9 @@ void readCard7(job::Run& run, CutCard& c) {
 
 }  // namespace
 
-void DREI(job::Run& run) { inputRows(run, true); }
+void DREI(Context& run) { inputRows(run, true); }
 
-void LES2(job::Run& run) {
+void LES2(Context& run) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -246,7 +247,6 @@ void LES2(job::Run& run) {
     return;
   }
 
-  double pair[10] = {};  // scratch record of a table-10 card pair
   std::optional<CutCard> pending;
   for (;;) {
     CutCard c = pending ? *pending : nextCard(run);
@@ -265,17 +265,14 @@ void LES2(job::Run& run) {
         }
         break;
       case 10: {
-        for (int v = 0; v < 5; ++v) job::LESR(run.listing, pair[v], c.card, c.column, 0.0);
-        CutCard second = nextCard(run);
-        if (second.type != 10) {  // the first card stays uncommitted
-          pending = second;
+        const common::Table10Pair pair = common::readTable10Pair(run, c.card, c.column);
+        if (pair.second == common::SecondCard::Missing) endOfDeck(run);
+        if (pair.second == common::SecondCard::OtherType) {  // the first card stays uncommitted
+          pending = CutCard{pair.other, pair.otherType, pair.otherColumn};
           break;
         }
-        for (int v = 5; v < 10; ++v) job::LESR(run.listing, pair[v], second.card, second.column, 0.0);
-        Table10Values record;
-        std::copy(pair, pair + 10, record.begin());
-        putTable10Record(run, record);
-        run.table10.cardCounter += 1.0;
+        putTable10Record(run, pair.record);
+        s.table10Pairs += 1.0;
         break;
       }
       case 7:
@@ -300,9 +297,14 @@ void LES2(job::Run& run) {
         message(run, " 99-KORT MANGLER , BEREGNING FORTSETTER MED NESTE JOBB");
         noCard1Message(run);
         return;
-      default:
+      default: {
         message(run, " UKJENT TABELL-NR. ELLER 93-KORT MANGLER");
+        const std::string echo = job::consoleEcho(c.card.text());
+        run.deck.warn(c.card.line, "card type " + std::to_string(c.type) +
+                                       " is not a card of program 2101, the run stops: " +
+                                       (echo.empty() ? std::string("a blank card") : "'" + echo + "'"));
         throw job::RunStop(job::kExitStop1);
+      }
     }
   }
 }

@@ -21,15 +21,15 @@
 // the input listing is printed.
 #pragma once
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment {
 
-void LES2(job::Run& run);
+void LES2(Context& run);
 
 // The input listing of the main points (17 elements to a page), with the
 // input adjustments.  Lists rows 1 to the full count, or 1 to N when the
 // full count is 0.
-void DREI(job::Run& run);
+void DREI(Context& run);
 
 }  // namespace liro::alignment

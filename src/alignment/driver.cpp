@@ -48,7 +48,7 @@ void markNotComputed(Storage& s, int e) {
   if (e >= 1 && e <= s.n) s.R(e, col::kElNr) = -std::fabs(s.R(e, col::kElNr));
 }
 
-void traceStart(job::Run& run, double y0, double x0) {
+void traceStart(Context& run, double y0, double x0) {
   const Storage& s = run.alignment;
   run.listing.put(Line()
                       .t(" **HPHP, RX= ").f(x0, 15, 3)
@@ -75,7 +75,7 @@ void traceStart(job::Run& run, double y0, double x0) {
   run.listing.put(line);
 }
 
-void traceDispatch(job::Run& run, const Walk& w) {
+void traceDispatch(Context& run, const Walk& w) {
   run.listing.put(Line()
                       .t(" **HPHP, KA= ").i(w.f, 4)
                       .t(" KE= ").i(w.l, 4)
@@ -87,7 +87,7 @@ void traceDispatch(job::Run& run, const Walk& w) {
 
 // The arguments of each method: (F, L, K) for the forward methods, (F', L, D)
 // for the one-sided ones.
-void dispatch(job::Run& run, const MethodCall& methods, Walk& w) {
+void dispatch(Context& run, const MethodCall& methods, Walk& w) {
   switch (w.method) {
     case 2:
     case 4:
@@ -109,7 +109,7 @@ int backwardMethod(const Storage& s, int g) {
 // found no solution; a method not built yet answers so always, which sends
 // the driver down its ABORT path.  This table is where the methods come in.
 MethodCall standardMethods() {
-  return [](job::Run& run, int method, int& e1, int e2, int e3) {
+  return [](Context& run, int method, int& e1, int e2, int e3) {
     switch (method) {
       case 2: solvers::MET2(run, e1, e2, e3); break;
       case 3: solvers::MET3(run, e1, e2, e3); break;
@@ -122,7 +122,7 @@ MethodCall standardMethods() {
   };
 }
 
-void HPHP(job::Run& run) {
+void HPHP(Context& run) {
   Storage& s = run.alignment;
   // Start of the job.
   if (run.lastProgramRun != 1) {
@@ -156,7 +156,7 @@ void HPHP(job::Run& run) {
   solveAlignment(run, y0, x0, standardMethods());
 }
 
-void solveAlignment(job::Run& run, double y0, double x0, const MethodCall& methods) {
+void solveAlignment(Context& run, double y0, double x0, const MethodCall& methods) {
   Storage& s = run.alignment;
   const int n = std::min(s.n, kMaxElements);
   Walk w;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment {
 
@@ -18,13 +18,13 @@ namespace liro::alignment {
 // constraint data at both ends, from which the computation continues.  Every
 // scan stays within elements 1..N and the number of method calls is bounded
 // (20 N + 20), so every deck ends.
-void HPHP(job::Run& run);
+void HPHP(Context& run);
 
 // A solution method as the driver calls it: the method number (1..7, any
 // other number counts as 1) and the three element numbers of its call (the
 // first by reference: the approximate-radius iteration may replace it).  The
 // method leaves kNoSolution in the status word when it found no solution.
-using MethodCall = std::function<void(job::Run& run, int method, int& e1, int e2, int e3)>;
+using MethodCall = std::function<void(Context& run, int method, int& e1, int e2, int e3)>;
 
 // The methods MET1 .. MET6.
 MethodCall standardMethods();
@@ -34,6 +34,6 @@ MethodCall standardMethods();
 // stationing, the result listing and table 10.  The element table holds the
 // interpreted input in local coordinates (origin y0, x0); the constraint
 // flags are set.  N below 1: no solution and no result listing.
-void solveAlignment(job::Run& run, double y0, double x0, const MethodCall& methods);
+void solveAlignment(Context& run, double y0, double x0, const MethodCall& methods);
 
 }  // namespace liro::alignment

@@ -5,6 +5,7 @@
 
 #include "alignment/elements.hpp"
 #include "alignment/messages.hpp"
+#include "geometry/clothoid.hpp"
 
 namespace liro::alignment {
 
@@ -20,7 +21,7 @@ bool rowInTable(int row) { return row >= 1 && row <= kRows; }
 
 // One row of the chaining.  forward: from the start point and direction;
 // else from the end point and direction.
-void chainRow(job::Run& run, int c, bool forward) {
+void chainRow(Context& run, int c, bool forward) {
   Storage& s = run.alignment;
   const double rBeg = s.R(c, col::kRBeg);
   const double rEnd = s.R(c, col::kREnd);
@@ -133,7 +134,7 @@ void chainRow(job::Run& run, int c, bool forward) {
 
 }  // namespace
 
-void EFO(job::Run& run, int a, int b, int d) {
+void EFO(Context& run, int a, int b, int d) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -162,7 +163,7 @@ void EFO(job::Run& run, int a, int b, int d) {
   }
 }
 
-void FIXP(job::Run& run, int e, int k) {
+void FIXP(Context& run, int e, int k) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -243,7 +244,7 @@ void FIXP(job::Run& run, int e, int k) {
   if (s.tracing()) RADUT(run, e);
 }
 
-void KWE(job::Run& run, double r, int e) {
+void KWE(Context& run, double r, int e) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -263,31 +264,13 @@ void KWE(job::Run& run, double r, int e) {
   const double tau = a * a / (2.0 * r * r);
   s.R(e, 24) = tau;
   s.R(e, 22) = a * a / r;
-  // Seven terms each of the Fresnel series in tau:
-  //   S1 = sum (-1)^(k-1) tau^(2k-2) / ((4k-3) (2k-2)!)
-  //   S2 = sum (-1)^(k-1) tau^(2k-1) / ((4k-1) (2k-1)!)
-  double s1 = 0.0, s2 = 0.0;
-  double power = 1.0;      // tau^(n), n = 2k-2 then 2k-1
-  double factorial = 1.0;  // n!
-  double alternate = 1.0;
-  for (int k = 1; k <= 7; ++k) {
-    const int n = 2 * k - 2;
-    if (n > 0) {
-      power *= tau;
-      factorial *= n;
-    }
-    s1 += alternate * power / ((4.0 * k - 3.0) * factorial);
-    power *= tau;
-    factorial *= n + 1;
-    s2 += alternate * power / ((4.0 * k - 1.0) * factorial);
-    alternate = -alternate;
-  }
-  const double l = a * std::sqrt(2.0 * tau);
-  s.R(e, 20) = l * s1;
-  s.R(e, 19) = l * s2;
+  // Seven terms each of the Fresnel series in tau.
+  const geometry::ClothoidPoint p = geometry::clothoidBySeries(a, tau, 7);
+  s.R(e, 20) = p.x;
+  s.R(e, 19) = p.y;
 }
 
-void LINSKJ(job::Run&, double& y1, double& x1, double dy1, double dx1, double y2, double x2, double dy2,
+void LINSKJ(Context&, double& y1, double& x1, double dy1, double dx1, double y2, double x2, double dy2,
             double dx2) {
   const double ya = y1, xa = x1;
   const double k1 = (dx1 == 0.0) ? 100000000.0 : dy1 / dx1;
@@ -298,7 +281,7 @@ void LINSKJ(job::Run&, double& y1, double& x1, double dy1, double dx1, double y2
   x1 = x;
 }
 
-void RADUT(job::Run& run, int e) {
+void RADUT(Context& run, int e) {
   const Storage& s = run.alignment;
   for (int first = 1; first <= kCols; first += 8) {
     Line line;

@@ -8,7 +8,7 @@
 // 1..100 are passed over; nothing is written outside the table.
 #pragma once
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment {
 
@@ -18,7 +18,7 @@ namespace liro::alignment {
 // its end (forward) or start (backward) over to the neighbour within 1..100.
 // Writes columns 5/6 or 9/10, 13-24 as the kind needs.  Uses the current
 // element as its loop index and restores it.
-void EFO(job::Run& run, int a, int b, int d);
+void EFO(Context& run, int a, int b, int d);
 
 // Point on row e at the length in column 7 from the start (column 11 gets the
 // rest of the length in column 22, or column 7 is taken from column 11), and
@@ -28,23 +28,23 @@ void EFO(job::Run& run, int a, int b, int d);
 // (0, length) with FEILEL code 1; an offset of 99 m or more is reported with
 // FEILEL code 2 and keeps its side.  A zero length gives the offset S-BEG.
 // A clothoid needs its origin in columns 15/16 and the origin direction in 24.
-void FIXP(job::Run& run, int e, int k);
+void FIXP(Context& run, int e, int k);
 
 // Clothoid of row e (parameter A = column 4) at the point of radius r:
 // column 24 tangent angle tau = A^2 / (2 r^2), column 22 the length from the
 // origin A^2 / r (signed like r), columns 20 / 19 the coordinates x (along the
 // origin tangent) and y (across it), both >= 0.  r = 0 or A = 0 gives zeros.
 // Uses the current element as its row index and restores it.
-void KWE(job::Run& run, double r, int e);
+void KWE(Context& run, double r, int e);
 
 // Intersection of the line through (y1, x1) with direction (dy1, dx1) and the
 // line through (y2, x2) with direction (dy2, dx2), returned in (y1, x1).
 // Parallel lines (slopes within 1e-6) give the second point's X.  The inputs
 // are copied first, so arguments may alias.
-void LINSKJ(job::Run& run, double& y1, double& x1, double dy1, double dx1, double y2, double x2, double dy2,
+void LINSKJ(Context& run, double& y1, double& x1, double dy1, double dx1, double y2, double x2, double dy2,
             double dx2);
 
 // Trace print of row e: columns 1-8, 9-16, 17-24 as three lines of 8F14.3.
-void RADUT(job::Run& run, int e);
+void RADUT(Context& run, int e);
 
 }  // namespace liro::alignment

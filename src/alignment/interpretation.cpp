@@ -34,7 +34,7 @@ void swapPoints(Storage& s, int row) {
 }
 
 // KREKO; returns the code it reported (0 none).
-int circleThroughPoints(job::Run& run, int e) {
+int circleThroughPoints(Context& run, int e) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -89,7 +89,7 @@ void toLocal(Storage& s, int row, double y0, double x0) {
 // One pass of TIN.
 class Pass {
  public:
-  Pass(job::Run& run, double y0, double x0) : run_(run), s_(run.alignment), y0_(y0), x0_(x0) {}
+  Pass(Context& run, double y0, double x0) : run_(run), s_(run.alignment), y0_(y0), x0_(x0) {}
 
   void run() {
     const int n = std::min(s_.n, kMaxElements);
@@ -402,7 +402,7 @@ class Pass {
     if (sCount_ != 1 && sCount_ != 2) tab(9, sCount_, 0.0, 1, 2);
   }
 
-  job::Run& run_;
+  Context& run_;
   Storage& s_;
   double y0_, x0_;
   int sCount_ = 0;  // condition count S
@@ -412,7 +412,7 @@ class Pass {
 
 }  // namespace
 
-void TIN(job::Run& run, double y0, double x0) {
+void TIN(Context& run, double y0, double x0) {
   if (run.alignment.tracing()) {
     run.listing.empty();
     run.listing.put(" ***TIN");
@@ -420,7 +420,7 @@ void TIN(job::Run& run, double y0, double x0) {
   Pass(run, y0, x0).run();
 }
 
-void ZUTE(job::Run& run, int j, int e) {
+void ZUTE(Context& run, int j, int e) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -450,7 +450,7 @@ void ZUTE(job::Run& run, int j, int e) {
   s.R(e, j + 1) = s.R(k, 20);
 }
 
-void VOR(job::Run& run) {
+void VOR(Context& run) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -481,9 +481,9 @@ void VOR(job::Run& run) {
   }
 }
 
-void KREKO(job::Run& run, int e) { circleThroughPoints(run, e); }
+void KREKO(Context& run, int e) { circleThroughPoints(run, e); }
 
-void KLOTKO(job::Run& run, int e) {
+void KLOTKO(Context& run, int e) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();

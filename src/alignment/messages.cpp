@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "job/headings.hpp"
+#include "listing/page.hpp"
 
 namespace liro::alignment {
 
@@ -16,31 +17,26 @@ constexpr double kGradsPerRadian = 63.6619987487793;
 constexpr double kCoordinateErrorLimit = 0.05000000074505806;  // metres
 constexpr double kAngleErrorLimit = 0.10000000149011612;       // grads
 
-void headingOnce(job::Run& run) {
+void headingOnce(Context& run) {
   if (run.alignment.controlHeadingPrinted) return;
   run.alignment.controlHeadingPrinted = true;
   KONTRHODE(run);
 }
 
-double currentElementNumber(const job::Run& run) {
+double currentElementNumber(const Context& run) {
   return run.alignment.R(run.alignment.cur, col::kElNr);
 }
 
 }  // namespace
 
-void KONTRHODE(job::Run& run) {
-  run.listing.pageEject();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.put(" KONTROLL- OG FEILUTSKRIFTER LIRO-2101");
-  run.listing.put(" ");
+void KONTRHODE(Context& run) {
+  listing::pageTop(run.listing, {" KONTROLL- OG FEILUTSKRIFTER LIRO-2101", " "});
   job::identificationLines(run);
   run.listing.empty();
-  run.table10.lineCounter += 3.0;
+  run.alignment.controlLines += 3.0;
 }
 
-void FEILEL(job::Run& run, int code, double x1, double x2, double x3) {
+void FEILEL(Context& run, int code, double x1, double x2, double x3) {
   x1 = std::fabs(x1);
   headingOnce(run);
   if (code < 1 || code > 25) code = 1;
@@ -92,10 +88,10 @@ void FEILEL(job::Run& run, int code, double x1, double x2, double x3) {
   }
   run.listing.empty();
   run.listing.put(l);
-  run.table10.lineCounter += 1.0;
+  run.alignment.controlLines += 1.0;
 }
 
-void FEILTAB(job::Run& run, int code, int i2, double x, int j1, int j2) {
+void FEILTAB(Context& run, int code, int i2, double x, int j1, int j2) {
   Storage& s = run.alignment;
   // Messages 16 and 17 are errors only beyond their tolerance; 14, 15, 18
   // and 19 are notes.  The test is on the code as given: a code below 1
@@ -109,12 +105,8 @@ void FEILTAB(job::Run& run, int code, int i2, double x, int j1, int j2) {
   headingOnce(run);
 
   if (code == 19) {
-    run.listing.pageEject();
-    run.listing.empty();
-    run.listing.empty();
-    run.listing.empty();
-    run.listing.put(" FEIL I KORTREKKEFØLGEN. BEREGNING FORTSETTER MED NESTE JOBB");
-    run.table10.lineCounter += 1.0;
+    listing::pageTop(run.listing, {" FEIL I KORTREKKEFØLGEN. BEREGNING FORTSETTER MED NESTE JOBB"});
+    run.alignment.controlLines += 1.0;
     return;
   }
   Line l;
@@ -144,7 +136,7 @@ void FEILTAB(job::Run& run, int code, int i2, double x, int j1, int j2) {
   }
   run.listing.empty();
   run.listing.put(l);
-  run.table10.lineCounter += 1.0;
+  run.alignment.controlLines += 1.0;
 }
 
 }  // namespace liro::alignment

@@ -8,7 +8,7 @@
 // row, as it stands: a negated element number prints negative).
 #pragma once
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment {
 
@@ -17,7 +17,7 @@ namespace liro::alignment {
 // is not changed).  Codes 2 and 15 print column 1 of the current element
 // `run.alignment.cur` (code 15 also its side offsets, columns 8 and 12).
 // A code outside 1..25 prints message 1.
-void FEILEL(job::Run& run, int code, double x1 = 0.0, double x2 = 0.0, double x3 = 0.0);
+void FEILEL(Context& run, int code, double x1 = 0.0, double x2 = 0.0, double x3 = 0.0);
 
 // Prints element/table message `code` (1..19) for the current element
 // `run.alignment.cur`; I2, J1, J2 are the codes some messages show, X the
@@ -25,9 +25,9 @@ void FEILEL(job::Run& run, int code, double x1 = 0.0, double x2 = 0.0, double x3
 // A code outside 1..19 prints message 4.  When no first element in error is
 // recorded, the current element is recorded for codes 13 or less, for code 16
 // when |X| > 0.05 and for code 17 when |X| in grads > 0.1.
-void FEILTAB(job::Run& run, int code, int i2 = 0, double x = 0.0, int j1 = 0, int j2 = 0);
+void FEILTAB(Context& run, int code, int i2 = 0, double x = 0.0, int j1 = 0, int j2 = 0);
 
 // The control-listing heading: page-eject line, title, identification lines.
-void KONTRHODE(job::Run& run);
+void KONTRHODE(Context& run);
 
 }  // namespace liro::alignment

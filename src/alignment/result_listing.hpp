@@ -1,7 +1,7 @@
 // The result listing of program 2101: the main points of every element.
 #pragma once
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment {
 
@@ -15,6 +15,6 @@ namespace liro::alignment {
 // lowered to the full element count when that is smaller, and the
 // first-element-in-error scalar holds the number of elements printed as
 // computed (0 when only one was).
-void DRU(job::Run& run);
+void DRU(Context& run);
 
 }  // namespace liro::alignment

@@ -19,7 +19,7 @@ constexpr int kExcluded = 100;
 
 // The tangent intersection point of row e: the lines through the start point
 // in the start direction and through the end point in the end direction.
-void tangentPoint(job::Run& run, int e) {
+void tangentPoint(Context& run, int e) {
   Storage& s = run.alignment;
   double y = s.R(e, col::kYStart);
   double x = s.R(e, col::kXStart);
@@ -35,7 +35,7 @@ void tangentPoint(job::Run& run, int e) {
 // length of its geometry (column 22).  Fixed by its own points: a member of a
 // run of such elements (method code above 10), or a single one (constraint
 // data at both ends, its geometry derived from them) that no method touched.
-void complete(job::Run& run, int c) {
+void complete(Context& run, int c) {
   Storage& s = run.alignment;
   const bool single = s.flag(c) == 1 && s.R(c, col::kCompLength) == 0.0 && s.R(c, col::kLengthCopy) != 0.0;
   if ((s.M(c) > 10 || single) && s.R(c, col::kTangentX) == 0.0) {
@@ -65,14 +65,7 @@ double offsetLineLength(const Storage& s, int e) {
 
 }  // namespace
 
-double gradsInTurn(double g) {
-  if (!std::isfinite(g)) return g;
-  if (g < 0.0) g += 400.0 * std::ceil(-g / 400.0);
-  if (g > 400.0) g -= 400.0 * (std::ceil(g / 400.0) - 1.0);
-  return g;
-}
-
-void NSEG(job::Run& run) {
+void NSEG(Context& run) {
   Storage& s = run.alignment;
   const int n = std::min(s.n, kRows);
   for (int i = 1; i <= n; ++i) {
@@ -93,7 +86,7 @@ void NSEG(job::Run& run) {
   run.listing.put(line);
 }
 
-void M4GR(job::Run& run) {
+void M4GR(Context& run) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -121,7 +114,7 @@ void M4GR(job::Run& run) {
   }
 }
 
-void STAT(job::Run& run, double y0, double x0) {
+void STAT(Context& run, double y0, double x0) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();

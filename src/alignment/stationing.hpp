@@ -2,7 +2,8 @@
 // coordinates and grads).
 #pragma once
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
+#include "geometry/angles.hpp"
 
 namespace liro::alignment {
 
@@ -10,14 +11,14 @@ namespace liro::alignment {
 // failure: flag(I) = 1 when the start and end constraint codes (columns 15
 // and 16) add up to more than 4, or the start code is exactly 2; else 0.
 // Rows 1..N only; N below 1 flags nothing.
-void NSEG(job::Run& run);
+void NSEG(Context& run);
 
 // Closes the open end of the last element N from its own length: a line or
 // circle takes the length in column 4, any other element the length left in
 // columns 7 / 11.  Writes the end point (9, 10), the end direction (18), the
 // computed length (21), the tangent intersection point (13, 14) and the side
 // offset at the new end (12).  Local coordinates, radians.  Nothing when N < 1.
-void M4GR(job::Run& run);
+void M4GR(Context& run);
 
 // Stations of every element end from the chaining basis (BEG.PKT., RETNING,
 // PR.NR.), completion of the elements fixed by their own given points
@@ -25,12 +26,9 @@ void M4GR(job::Run& run);
 // for elements with side offsets (method code becomes 50), the local origin
 // (y0, x0, metres) added back, and directions from radians to grads in
 // 0..400.  Stations are written only for rows 1..N.
-void STAT(job::Run& run, double y0, double x0);
+void STAT(Context& run, double y0, double x0);
 
-// A direction in grads brought into 0..400: a negative value gains whole
-// turns until it is 0 or more, a value above 400 loses them until it is 400
-// or less (400 itself stays).  Values that are not finite are returned as
-// they are.
-double gradsInTurn(double g);
+// A direction in grads brought into 0..400 (400 itself stays).
+using geometry::gradsInTurn;
 
 }  // namespace liro::alignment

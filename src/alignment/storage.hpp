@@ -143,6 +143,10 @@ struct Storage {
   // Element number from which the driver last continued after a break (0.0
   // none); kept from one 2101 job to the next, cleared after another program.
   double e0 = 0.0;
+  // Counters of the run: table-10 card pairs read from the decks, and lines
+  // of the control and error listings.
+  double table10Pairs = 0.0;
+  double controlLines = 0.0;
 
   bool tracing() const { return printSwitch < 0.0; }
 

@@ -10,9 +10,6 @@ namespace liro::alignment {
 
 namespace {
 
-// Table-10 record values.
-enum Value { kNr = 1, kStaStart = 2, kRStart = 3, kREnd = 4, kA = 5, kXs = 6, kYs = 7, kXe = 8, kYe = 9, kStaEnd = 10 };
-
 enum class Fit { None, Forward, Reversed };
 
 // The shape of an element as the deck gives it and as a record may change it.
@@ -29,10 +26,10 @@ void clothoidRadii(Shape& s, double r1, double r2) {
   s.rEnd = (r2 == 0.0) ? withSign(kInfiniteRadius, r1) : r2;
 }
 
-// Does record k fit the element described by `shape` (element code elCode,
+// Does `record` fit the element described by `shape` (element code elCode,
 // start constraint code startCode)?  `shape` is changed as the record says.
-Fit fits(const common::Table10Store& t, int k, Shape& shape, double elCode, double startCode) {
-  const double v3 = t.V(k, kRStart), v4 = t.V(k, kREnd), v5 = t.V(k, kA);
+Fit fits(const common::Table10Record& record, Shape& shape, double elCode, double startCode) {
+  const double v3 = record.startRadius, v4 = record.endRadius, v5 = record.clothoidParameter;
   if (elCode == 3.0) {  // approximate radius: the record gives it
     if (shape.rBeg * v3 > 0.0) {
       clothoidRadii(shape, v3, v4);
@@ -75,7 +72,7 @@ Fit fits(const common::Table10Store& t, int k, Shape& shape, double elCode, doub
 
 }  // namespace
 
-void BOS(job::Run& run, int e) {
+void BOS(Context& run, int e) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -84,11 +81,12 @@ void BOS(job::Run& run, int e) {
   const common::Table10Store& t = run.table10;
   const double wanted = s.R(e, col::kYStart);
   int code = 1;
-  const int last = std::min(t.p - 1, common::Table10Store::kRecords);
+  const int last = t.recordsInUse();
   for (int k = 1; k <= last; ++k) {
-    if (t.V(k, kNr) != wanted) continue;
+    const common::Table10Record record = t.record(k);
+    if (record.elementNumber != wanted) continue;
     Shape shape{s.R(e, col::kRBeg), s.R(e, col::kREnd), s.R(e, col::kParam)};
-    const Fit fit = fits(t, k, shape, s.R(e, col::kElCode), s.R(e, col::kStartCode));
+    const Fit fit = fits(record, shape, s.R(e, col::kElCode), s.R(e, col::kStartCode));
     if (fit == Fit::None) {
       code = 3;
       continue;
@@ -97,13 +95,13 @@ void BOS(job::Run& run, int e) {
     s.R(e, col::kREnd) = shape.rEnd;
     s.R(e, col::kParam) = shape.a;
     if (fit == Fit::Forward) {
-      s.R(e, col::kYStart) = t.V(k, kYs), s.R(e, col::kXStart) = t.V(k, kXs);
-      s.R(e, col::kYEnd) = t.V(k, kYe), s.R(e, col::kXEnd) = t.V(k, kXe);
-      s.R(e, col::kDirStart) = t.V(k, kStaStart), s.R(e, col::kDirEnd) = t.V(k, kStaEnd);
+      s.R(e, col::kYStart) = record.startY, s.R(e, col::kXStart) = record.startX;
+      s.R(e, col::kYEnd) = record.endY, s.R(e, col::kXEnd) = record.endX;
+      s.R(e, col::kDirStart) = record.startStation, s.R(e, col::kDirEnd) = record.endStation;
     } else {
-      s.R(e, col::kYStart) = t.V(k, kYe), s.R(e, col::kXStart) = t.V(k, kXe);
-      s.R(e, col::kYEnd) = t.V(k, kYs), s.R(e, col::kXEnd) = t.V(k, kXs);
-      s.R(e, col::kDirStart) = t.V(k, kStaEnd), s.R(e, col::kDirEnd) = t.V(k, kStaStart);
+      s.R(e, col::kYStart) = record.endY, s.R(e, col::kXStart) = record.endX;
+      s.R(e, col::kYEnd) = record.startY, s.R(e, col::kXEnd) = record.startX;
+      s.R(e, col::kDirStart) = record.endStation, s.R(e, col::kDirEnd) = record.startStation;
     }
     code = 0;
     break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/table10_cards.hpp"
 #include "intersection/messages.hpp"
 #include "job/scanner.hpp"
 
@@ -169,20 +170,21 @@ bool Reader::elementPair(CutCard& first, std::optional<CutCard>& pending) {
   run_.table10.p = k + 1;
   fromCards_ = true;
   for (int v = 1; v <= common::Table10Store::kValues; ++v) run_.table10.V(k, v) = 0.0;
-  for (int v = 1; v <= 5; ++v) run_.table10.V(k, v) = real(first);
-  auto second = next();
-  const bool complete = second && second->type == 10;
-  if (!complete) {
-    message(6, run_.table10.V(k, kRowElement));
-    run_.table10.V(k, kRowElement) = 0.0;
-    if (!second) {
+  const common::Table10Pair pair = common::readTable10Pair(run_, first.card, first.column);
+  common::Table10Record record = pair.record;
+  if (pair.second != common::SecondCard::Read) {
+    // Half a pair: the row is struck (number 0, columns 6-10 stay 0).
+    message(6, record.elementNumber);
+    record.elementNumber = 0.0;
+    run_.table10.setRecord(k, record);
+    if (pair.second == common::SecondCard::Missing) {
       missingEndCard();
       return false;
     }
-    pending = second;
+    pending = CutCard{pair.other, pair.otherType, pair.otherColumn};
     return true;
   }
-  for (int v = 6; v <= 10; ++v) run_.table10.V(k, v) = real(*second);
+  run_.table10.setRecord(k, record);
   checkRow(k);
   reduceRow(k);
   return true;

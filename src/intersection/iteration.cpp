@@ -1,7 +1,9 @@
 #include "intersection/iteration.hpp"
 
 #include <cmath>
+#include <numbers>
 
+#include "geometry/plane.hpp"
 #include "intersection/element_setup.hpp"
 #include "intersection/messages.hpp"
 
@@ -99,7 +101,7 @@ void Iteration::tangentArc(int k) {
   E_(k, slot::kOffsetAtPoint) = off;
   E_(k, slot::kPhi) = phi;
   const double rho = r - off;
-  const double turn = rho != 0.0 ? std::atan(g * r / rho) : (g * r == 0.0 ? 0.0 : withSign(M_PI / 2.0, g * r));
+  const double turn = rho != 0.0 ? std::atan(g * r / rho) : (g * r == 0.0 ? 0.0 : withSign(std::numbers::pi / 2.0, g * r));
   const double direction = theta + turn + withSign(100.0 / kGradsPerRadian, r);
   E_(k, slot::kTangentDirection) = direction;
   E_(k, slot::kTangentSlope) = std::cos(direction) != 0.0 ? std::tan(direction) : kVerticalSlope;
@@ -128,7 +130,7 @@ void Iteration::tangentClothoid(int k) {
   E_(k, slot::kOffsetPointY) = E_(k, slot::kOriginY) + p.x * sw + y * cw + off * std::sin(normal);
   const double rho = radiusAtL - off;
   const double turn =
-      rho != 0.0 ? std::atan(g * radiusAtL / rho) : (g * radiusAtL == 0.0 ? 0.0 : withSign(M_PI / 2.0, g * radiusAtL));
+      rho != 0.0 ? std::atan(g * radiusAtL / rho) : (g * radiusAtL == 0.0 ? 0.0 : withSign(std::numbers::pi / 2.0, g * radiusAtL));
   const double direction = sg * p.tau / kGradsPerRadian + w + turn;
   E_(k, slot::kTangentDirection) = direction;
   E_(k, slot::kTangentSlope) = std::cos(direction) != 0.0 ? std::tan(direction) : kVerticalSlope;
@@ -203,15 +205,16 @@ void Iteration::run() {
     const double x1 = E_(1, slot::kOffsetPointX), y1 = E_(1, slot::kOffsetPointY);
     const double x2 = E_(2, slot::kOffsetPointX), y2 = E_(2, slot::kOffsetPointY);
     const double t1 = E_(1, slot::kTangentDirection), t2 = E_(2, slot::kTangentDirection);
-    const double ux = std::cos(t1), uy = std::sin(t1), vx = std::cos(t2), vy = std::sin(t2);
-    const double sine = ux * vy - uy * vx;
-    if (!(std::fabs(sine) >= kParallelSine)) {
+    const double sine = std::sin(t2 - t1);
+    const auto crossing = std::fabs(sine) >= kParallelSine
+                              ? geometry::intersectLines({{x1, y1}, t1}, {{x2, y2}, t2})
+                              : std::nullopt;
+    if (!crossing) {
       fail(round);
       return;
     }
-    const double along = ((x2 - x1) * vy - (y2 - y1) * vx) / sine;
-    x = x1 + along * ux;
-    y = y1 + along * uy;
+    x = crossing->x;
+    y = crossing->y;
     for (int k = 1; k <= kSlots; ++k) update(k, x, y);
     if (sq(estimateX() - x) + sq(estimateY() - y) < kStepTolerance) {
       accept(x, y);

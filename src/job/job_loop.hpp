@@ -12,13 +12,11 @@ namespace liro::job {
 
 using Driver = std::function<void(Run&)>;
 
-// Drivers of programs 2101, 2102, 2103, 2104 (entries 1 to 4).
+// Drivers of programs 2101, 2102, 2103, 2104 (entries 1 to 4); an empty entry
+// skips the job (skipJobDriver).  The table of this build: src/programs.hpp.
 struct ProgramTable {
   std::array<Driver, 4> drivers;
 };
-
-// The drivers of this build.
-ProgramTable standardPrograms();
 
 // Runs every job of the deck.  Ends with the page-eject line.  A RunStop
 // thrown by a driver passes through (the caller reports it), as does a

@@ -1,8 +1,10 @@
 // The run: everything that lives from the start-up to the end of the deck.
 //
-// One Run object owns the stores that outlive a job and refers to the deck,
-// the listing and the table-10 file.  Drivers and routines take it by
-// reference; there are no globals.
+// One Run object owns the stores that every program shares and that outlive
+// a job, and refers to the deck, the listing and the table-10 file.  It knows
+// no program: each program keeps its working storage in an object of its own
+// (see src/programs.hpp).  Drivers and routines take it by reference; there
+// are no globals.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "alignment/storage.hpp"
 #include "common/date.hpp"
 #include "common/job_id.hpp"
 #include "common/profiles.hpp"
@@ -34,6 +35,7 @@ inline constexpr int kExitConsoleClosed = 5; // the console input ended during t
 inline constexpr int kExitWriteError = 6;    // the listing or the table-10 file could not be written
 inline constexpr int kExitInternalError = 7; // an unexpected failure inside the program
 inline constexpr int kExitWorkBudget = 8;    // the run exceeded its work budget (fuzzing only)
+inline constexpr int kExitReadError = 74;    // the deck could not be read (an I/O error)
 
 // Stops the whole run.  Thrown by a routine, caught once at the top, where the
 // listing is flushed, "Return code " and the code go to the console (for the
@@ -73,9 +75,6 @@ struct Run {
   common::TransferredProfiles profiles;
   int lastProgramRun = 0;     // 0, or 1..4 for 2101..2104
   int table10FileNamed = 0;   // 1 when the user named the table-10 file
-
-  // Working storage of program 2101.
-  alignment::Storage alignment;
 
   // Jobs whose listing holds an error message, each with the first message it
   // printed (UTF-8, surrounding blanks trimmed), for the summary at the end of

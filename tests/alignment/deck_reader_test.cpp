@@ -193,7 +193,7 @@ TEST(LES2, Table10PairsGoToTheStoreAtP) {
   LES2(t.run);
   const auto& st = t.run.table10;
   EXPECT_EQ(st.p, 5);
-  EXPECT_EQ(st.cardCounter, 1.0);
+  EXPECT_EQ(t.run.alignment.table10Pairs, 1.0);
   const double want[10] = {1, 0, 2, 3, 4, 5, 6, 7, 8, 9};
   for (int v = 1; v <= 10; ++v) EXPECT_EQ(st.V(4, v), want[v - 1]) << v;
   EXPECT_EQ(st.V(5, 1), -1.0);

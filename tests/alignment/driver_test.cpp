@@ -73,7 +73,7 @@ struct Methods {
   bool computes = true;
 
   liro::alignment::MethodCall call() {
-    return [this](liro::job::Run& run, int method, int& e1, int e2, int e3) {
+    return [this](liro::alignment::Context& run, int method, int& e1, int e2, int e3) {
       calls.push_back({method, e1, e2, e3});
       const std::size_t k = calls.size() - 1;
       if (k < script.size() && !script[k]) {

@@ -95,7 +95,7 @@ TEST(FEILEL, EveryMessageLineByteForByte) {
     ASSERT_EQ(got.size(), 2u) << "code " << c.code;
     EXPECT_EQ(got[0], "") << "code " << c.code;
     EXPECT_EQ(got[1], c.line) << "code " << c.code;
-    EXPECT_EQ(t.run.table10.lineCounter, 4.0);
+    EXPECT_EQ(t.run.alignment.controlLines, 4.0);
     EXPECT_EQ(t.run.alignment.firstError, 0) << "FEILEL never records an element";
   }
 }
@@ -154,7 +154,7 @@ TEST(FEILTAB, EveryMessageLineAndWhetherItRecordsTheElement) {
     EXPECT_EQ(got[0], "") << "code " << c.code;
     EXPECT_EQ(got[1], c.line) << "code " << c.code << " x " << c.x;
     EXPECT_EQ(t.run.alignment.firstError, c.records ? 3 : 0) << "code " << c.code << " x " << c.x;
-    EXPECT_EQ(t.run.table10.lineCounter, 4.0);
+    EXPECT_EQ(t.run.alignment.controlLines, 4.0);
   }
 }
 
@@ -185,7 +185,7 @@ TEST(ControlListing, HeadingOncePerJobAndFirstElementInErrorKept) {
   EXPECT_EQ(all[kHeading.size() + 1], " ELEMENT    5. EL.BESKR. ULIKE I TABELL 2 OG 10");
   EXPECT_EQ(all[kHeading.size() + 3], " ELEMENT    9. ELEMENT MANGLER I TABELL 2 ELLER 10");
   EXPECT_EQ(all[kHeading.size() + 5], " BEREGNING AVBRUTT VED ELNR    9.");
-  EXPECT_EQ(t.run.table10.lineCounter, 6.0);
+  EXPECT_EQ(t.run.alignment.controlLines, 6.0);
 
   // The next job clears the switch: the heading comes again.
   s.controlHeadingPrinted = false;

@@ -10,44 +10,12 @@ namespace {
 
 using liro::alignment::kInfiniteRadius;
 using liro::alignment::STANZ;
-using liro::alignment::table10Cards;
-using liro::alignment::table10Field;
 using liro::testing::TestRun;
 
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
-}
-
-TEST(Table10Field, F11Point3WithTheOverflowAndInfiniteRadiusMends) {
-  const struct {
-    double value;
-    bool radius;
-    const char* want;
-  } cases[] = {
-      {12.3456, false, "     12.346"},
-      {-0.0004, false, "      0.000"},
-      {999999.999, false, " 999999.999"},     // six digits: still F11.3
-      {-99999.999, false, " -99999.999"},
-      {6543210.123, false, " 6543210.123"},   // would fill all 11 columns
-      {-1234567.891, false, " -1234567.891"}, // would overflow them
-      {-999999.9996, false, " -1000000.000"}, // rounding carries into a seventh digit
-      {15999999934464.0, true, "      0.000"},  // the infinite radius
-      {-15999999934464.0, true, "      0.000"},
-      {15900000387072.0, true, "      0.000"},
-      {15900000387071.0, true, " 15900000387071.000"},
-      {-500.0, true, "   -500.000"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(table10Field(c.value, c.radius), c.want) << c.value;
-}
-
-TEST(Table10Cards, TwoCardsOfSixFields) {
-  const liro::alignment::Table10Values v{3, 100.5, kInfiniteRadius, -500, 250, 6543210.123, 98765.4321, 6543300, 98800,
-                                         220.5};
-  const auto cards = table10Cards(v, -1.5, 2.25);
-  EXPECT_EQ(cards[0], "10      3.000    100.500      0.000   -500.000    250.000     -1.500");
-  EXPECT_EQ(cards[1], "10 6543210.123  98765.432 6543300.000  98800.000    220.500      2.250");
 }
 
 // Fills row i as a computed element.

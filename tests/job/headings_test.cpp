@@ -9,11 +9,11 @@
 namespace {
 
 using liro::common::makeWord;
-using liro::testing::TestRun;
+using liro::testing::JobTestRun;
 
 constexpr const char* kLineA = " PROSJ.NR.      BER.NR.      KOSTN.STED      BEST.DATO      BER.DATO";
 
-std::string identification(TestRun& t) {
+std::string identification(JobTestRun& t) {
   liro::job::identificationLines(t.run);
   return t.lst.str();
 }
@@ -41,7 +41,7 @@ TEST(Headings, IdentificationLinesInTheirColumns) {
        " ABCDEFGHIJKL                                                1/ 1-2000"},
   };
   for (const auto& c : cases) {
-    TestRun t;
+    JobTestRun t;
     t.run.fixedDate = c.date;
     t.run.id.word(5) = makeWord(c.w5);
     t.run.id.word(6) = makeWord(c.w6);
@@ -64,7 +64,7 @@ TEST(Headings, LabelsStandOverTheirValues) {
 }
 
 TEST(Headings, TitleLinesAsRead) {
-  TestRun t;
+  JobTestRun t;
   int column = 3;
   const auto card = liro::job::Card::fromLine("91 F\x9bRSTE TITTEL");
   liro::job::LESTEKST(&t.run.id.word(16), 10, card, column);
@@ -75,7 +75,7 @@ TEST(Headings, TitleLinesAsRead) {
 }
 
 TEST(Headings, DateFromTheCalendarWhenNotFixed) {
-  TestRun t;
+  JobTestRun t;
   t.run.fixedDate.reset();
   int d = 0, m = 0, y = 0;
   liro::job::DATO(t.run, d, m, y);

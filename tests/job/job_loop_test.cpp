@@ -187,7 +187,7 @@ TEST(JobLoop, StoresSetOnceAtRunStart) {
     run.table10.p = 7;
     liro::job::skipJobDriver(run);
   };
-  liro::testing::TestRun tr("90 2101\n99\n");
+  liro::testing::JobTestRun tr("90 2101\n99\n");
   tr.run.table10.p = 42;
   tr.run.lastProgramRun = 3;
   liro::job::jobLoop(tr.run, t);

@@ -9,6 +9,7 @@
 #include "job/run.hpp"
 #include "job/startup.hpp"
 #include "listing/cp865.hpp"
+#include "programs.hpp"
 
 namespace liro::testing {
 
@@ -22,8 +23,7 @@ struct DeckResult {
 };
 
 // Lines of the deck are separated by '\n'.
-inline DeckResult runDeck(const std::string& deck, const job::ProgramTable& programs = job::standardPrograms(),
-                          int table10FileNamed = 1) {
+inline DeckResult runDeck(const std::string& deck, const job::ProgramTable& programs, int table10FileNamed = 1) {
   std::istringstream in(deck);
   std::ostringstream lst, t10, con;
   job::CardReader reader(in);
@@ -41,19 +41,45 @@ inline DeckResult runDeck(const std::string& deck, const job::ProgramTable& prog
   return r;
 }
 
-// A Run over a deck string, for call-level tests of one routine.
-struct TestRun {
+// With the programs of this build.
+inline DeckResult runDeck(const std::string& deck) {
+  Programs programs;
+  return runDeck(deck, programTable(programs));
+}
+
+// The streams of a run over a deck string.
+struct RunStreams {
   std::istringstream in;
   std::ostringstream lst, t10, con;
   job::CardReader reader;
   listing::Listing out;
+
+  explicit RunStreams(const std::string& deck) : in(deck), reader(in), out(lst) {}
+  std::string listingUtf8() const { return listing::cp865ToUtf8(lst.str()); }
+};
+
+// A job::Run over a deck string, for tests of the job level.
+struct JobTestRun : RunStreams {
   job::Run run;
 
-  explicit TestRun(const std::string& deck = std::string())
-      : in(deck), reader(in), out(lst), run(reader, out, t10, con) {
+  explicit JobTestRun(const std::string& deck = std::string()) : RunStreams(deck), run(reader, out, t10, con) {
     run.fixedDate = common::Date{22, 12, 2026};
   }
-  std::string listingUtf8() const { return listing::cp865ToUtf8(lst.str()); }
+};
+
+// A 2101 run over a deck string, for call-level tests of one routine: `run`
+// is the context the routines take (the shared run and the working storage
+// of `programs.alignment`); `shared` goes to the job loop with
+// programTable(programs).
+struct TestRun : RunStreams {
+  job::Run shared;
+  Programs programs;
+  alignment::Context run;
+
+  explicit TestRun(const std::string& deck = std::string())
+      : RunStreams(deck), shared(reader, out, t10, con), run(shared, programs.alignment.storage()) {
+    shared.fixedDate = common::Date{22, 12, 2026};
+  }
 };
 
 }  // namespace liro::testing

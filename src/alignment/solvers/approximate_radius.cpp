@@ -1,6 +1,7 @@
 // Approximate-radius iterations around the gap method and the one-sided method.
 #include "alignment/solvers/approximate_radius.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "alignment/elements.hpp"
@@ -129,7 +130,7 @@ TrialStep OneSidedRadiusSeries::failed(double radius) {
 
 // --- MET5 --------------------------------------------------------------------
 
-void MET5(job::Run& run, int f, int g, int k) {
+void MET5(Context& run, int f, int g, int k) {
   auto& s = run.alignment;
   trace3(run, " *** MET5", f, g, k);
   s.status = 0;
@@ -141,8 +142,10 @@ void MET5(job::Run& run, int f, int g, int k) {
     s.status = kNoSolution;
     return;
   }
+  // Every row a trial may change, from F (and the fixed run it heads, whose
+  // last element the connection may cut) through the element after G.
   RowSnapshot saved;
-  for (int r : {f, f + 1, g, g + 1}) saved.save(s, r);
+  for (int r = f; r <= std::min(g + 1, s.n); ++r) saved.save(s, r);
   const double py = s.R(k, col::kYStart), px = s.R(k, col::kXStart);
   const bool pointMode = s.R(k, col::kParam) == 0.0;
   const double target = pointMode ? 0.0 : s.R(k, col::kParam);
@@ -208,7 +211,7 @@ void copyRow(Storage& s, int to, int from) {
 // The fixed element heads a run of table-10 elements: the element on which
 // the given length ends takes the run's place next to the gap.  Returns the
 // new F.
-int prepareRun(job::Run& run, int f, bool forward) {
+int prepareRun(Context& run, int f, bool forward) {
   auto& s = run.alignment;
   if (forward) {
     const int c = runEnd(run, f);
@@ -247,7 +250,7 @@ int prepareRun(job::Run& run, int f, bool forward) {
 
 }  // namespace
 
-void MET6(job::Run& run, int& a1, int a2, int d) {
+void MET6(Context& run, int& a1, int a2, int d) {
   auto& s = run.alignment;
   trace3(run, " *** MET6", a1, a2, d);
   s.status = 0;

@@ -10,19 +10,19 @@
 // series as a failure.
 #pragma once
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment::solvers {
 
 // MET5 (methods 5 and 6): F and G the fixed elements, K the circle of
 // approximate radius between them; column 4 of K is 0 (aim at K's own point,
 // columns 5 and 6) or the arc length to reach.
-void MET5(job::Run& run, int f, int g, int k);
+void MET5(Context& run, int f, int g, int k);
 
 // MET6 (method 7): arguments as MET2.  For a table-10 run it may replace the
 // caller's a1 by the run's last element.  Without an element of approximate
 // radius between F and K it runs MET2 once and returns its status.
-void MET6(job::Run& run, int& a1, int a2, int d);
+void MET6(Context& run, int& a1, int a2, int d);
 
 // --- The trial-radius sequences, exposed for testing --------------------
 

@@ -42,13 +42,13 @@ Interval around(const Storage& s, int base, int j, int np, double factor) {
 
 // Fixes clothoid c at the length in column 7 (c2: column 11) and returns the
 // point r to the right of its chain end towards K, with the direction there.
-Pose fixAndFollow(job::Run& run, int c, int chainRow, double r) {
+Pose fixAndFollow(Context& run, int c, int chainRow, double r) {
   auto& s = run.alignment;
   FIXP(run, c, 1);
   return locus::shiftRight(locus::chainEnd(s, s.R(c, 19), s.R(c, 20), s.R(c, 22), chainRow), r);
 }
 
-void fail25(job::Run& run, int c1, int np1) {
+void fail25(Context& run, int c1, int np1) {
   auto& s = run.alignment;
   s.status = kNoSolution;
   FEILEL(run, 25, s.R(c1, col::kElNr), s.R(kBase1, np1), s.R(100, np1));
@@ -56,7 +56,7 @@ void fail25(job::Run& run, int c1, int np1) {
 
 // Straight K, one pass after C1 has been sampled: true when done (solved, or
 // failed with status 1000), else the next interval of C1 is in `next`.
-bool straightPass(job::Run& run, int c1, int c2, int np1, const locus::Columns& save2, Interval& next) {
+bool straightPass(Context& run, int c1, int c2, int np1, const locus::Columns& save2, Interval& next) {
   auto& s = run.alignment;
   const double a1 = s.R(c1, col::kParam), a2 = s.R(c2, col::kParam);
   const double turnSign = locus::turnSign(s, c2);
@@ -165,7 +165,7 @@ bool straightPass(job::Run& run, int c1, int c2, int np1, const locus::Columns& 
 
 }  // namespace
 
-void KLKL(job::Run& run, int e1, int e2, int k) {
+void KLKL(Context& run, int e1, int e2, int k) {
   auto& s = run.alignment;
   trace3(run, " ***KLKL", e1, e2, k);
   s.status = 0;

@@ -1,7 +1,7 @@
 // Connection solver for a gap closed by two clothoids.
 #pragma once
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment::solvers {
 
@@ -14,6 +14,6 @@ namespace liro::alignment::solvers {
 // its end).  No solution: status 1000, with messages 22 and 23 (circle K, no
 // crossing and no near miss), 25 (straight K, no usable interval), or none
 // after 30 passes.  A parameter of 0: status 1000 at once.
-void KLKL(job::Run& run, int e1, int e2, int k);
+void KLKL(Context& run, int e1, int e2, int k);
 
 }  // namespace liro::alignment::solvers

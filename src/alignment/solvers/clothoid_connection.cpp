@@ -19,16 +19,16 @@ using listing::Line;
 namespace locus {
 
 Pose chainEnd(const Storage& s, double y, double x, double t, int row) {
-  const double a = s.R(row, 22), c = s.R(row, 23), d = s.R(row, 24);
-  const double st = std::sin(t), ct = std::cos(t);
-  return {y + a * st + c * ct, x + a * ct - c * st, t + d};
+  const geometry::Point q = geometry::advance({{x, y}, t}, s.R(row, 22), s.R(row, 23));
+  return {q.y, q.x, t + s.R(row, 24)};
 }
 
-Pose shiftRight(const Pose& p, double r) { return {p.y + r * std::cos(p.dir), p.x - r * std::sin(p.dir), p.dir}; }
-
-double distanceFromLine(const Pose& p, double y, double x) {
-  return (y - p.y) * std::cos(p.dir) - (x - p.x) * std::sin(p.dir);
+Pose shiftRight(const Pose& p, double r) {
+  const geometry::Point q = geometry::offsetRight({{p.x, p.y}, p.dir}, r);
+  return {q.y, q.x, p.dir};
 }
+
+double distanceFromLine(const Pose& p, double y, double x) { return geometry::rightDistance({{p.x, p.y}, p.dir}, {x, y}); }
 
 double turnSign(const Storage& s, int c) {
   const double r2 = s.R(c, col::kRBeg), r3 = s.R(c, col::kREnd);
@@ -68,7 +68,7 @@ void narrowByThirds(Storage& s, int j, int np) {
 // Fixes clothoid c at the trial length `l` (from its origin), returns the end
 // of its chain towards K, and leaves its two lengths in row 96 (22 from its
 // start, 23 from its end).  The caller puts c's columns back.
-Pose fixClothoid(job::Run& run, int c, int k, double l, int dirColumn) {
+Pose fixClothoid(Context& run, int c, int k, double l, int dirColumn) {
   auto& s = run.alignment;
   const double a = s.R(c, col::kParam);
   setSolverLength(s.R(c, col::kLBeg), std::fabs(locus::originLength(a, s.R(c, col::kRBeg)) - l));
@@ -91,7 +91,7 @@ double smallerOf(double a, double b) { return std::fabs(b) < std::fabs(a) ? b : 
 
 // GRKL with a straight K: the clothoid alone turns from the line's chain
 // direction to its own reference direction.
-void grklStraight(job::Run& run, int c, int side, int k, const JoiningPoint& jl) {
+void grklStraight(Context& run, int c, int side, int k, const JoiningPoint& jl) {
   auto& s = run.alignment;
   const double a = s.R(c, col::kParam);
   const bool cFirst = side == 1;
@@ -126,7 +126,7 @@ void grklStraight(job::Run& run, int c, int side, int k, const JoiningPoint& jl)
 // KRKL with a straight K: the tangent at the clothoid's chain end must keep
 // the distance h0 from the fixed circle's centre that its own chain end's
 // tangent has; secant on that distance.
-void krklStraight(job::Run& run, int c, int e, int side, int k, const JoiningPoint& je) {
+void krklStraight(Context& run, int c, int e, int side, int k, const JoiningPoint& je) {
   auto& s = run.alignment;
   const double cy = s.R(e, col::kCentreY), cx = s.R(e, col::kCentreX);
   const double h0 = locus::distanceFromLine(chainPose(je), cy, cx);
@@ -182,7 +182,7 @@ void krklStraight(job::Run& run, int c, int e, int side, int k, const JoiningPoi
 
 }  // namespace
 
-void KLIT(job::Run& run, int c, int m, int& b, int f) {
+void KLIT(Context& run, int c, int m, int& b, int f) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -244,7 +244,7 @@ void KLIT(job::Run& run, int c, int m, int& b, int f) {
   }
 }
 
-void PFEIL(job::Run& run, int b, int np, int c, int f) {
+void PFEIL(Context& run, int b, int np, int c, int f) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -284,7 +284,7 @@ void PFEIL(job::Run& run, int b, int np, int c, int f) {
   FEILEL(run, 21, s.R(c, col::kElNr), smallestResidual(s, np));
 }
 
-void NATE(job::Run& run, int& j1, int j2) {
+void NATE(Context& run, int& j1, int j2) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -301,7 +301,7 @@ void NATE(job::Run& run, int& j1, int j2) {
   if (value(j2) < value(j1)) j1 = j2;
 }
 
-void SN4(job::Run& run, int e, double r, int j) {
+void SN4(Context& run, int e, double r, int j) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -335,7 +335,7 @@ void SN4(job::Run& run, int e, double r, int j) {
   s.status = 3;
 }
 
-void GRKL(job::Run& run, int e1, int e2, int k) {
+void GRKL(Context& run, int e1, int e2, int k) {
   auto& s = run.alignment;
   trace3(run, " ***GRKL", e1, e2, k);
   s.status = 0;
@@ -404,7 +404,7 @@ void GRKL(job::Run& run, int e1, int e2, int k) {
   s.R(96, side == 0 ? 22 : 23) = std::cos(jl.psi) * g;
 }
 
-void KRKL(job::Run& run, int e1, int e2, int k) {
+void KRKL(Context& run, int e1, int e2, int k) {
   auto& s = run.alignment;
   trace3(run, " ***KRKL", e1, e2, k);
   s.status = 0;

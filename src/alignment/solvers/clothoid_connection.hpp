@@ -24,7 +24,7 @@
 #include <array>
 
 #include "alignment/storage.hpp"
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment::solvers {
 
@@ -33,31 +33,31 @@ namespace liro::alignment::solvers {
 // line's (a line); K straight: the clothoid alone makes the turn.  No solution:
 // status 1000 with message 21 (no crossing, or 30 passes), 24 (turn
 // impossible) or 7 (straight K parallel to the line).
-void GRKL(job::Run& run, int e1, int e2, int k);
+void GRKL(Context& run, int e1, int e2, int k);
 // Circle and clothoid, either order.  K a circle: the locus of K's centre
 // against the circle it runs on around the fixed circle's centre, crossings by
 // SN4; K straight: secant on the distance of the tangent from the centre.
 // No solution: status 1000 with message 21.
-void KRKL(job::Run& run, int e1, int e2, int k);
+void KRKL(Context& run, int e1, int e2, int k);
 // Samples clothoid c for the middle element m into the table at base row b
 // (in: base row; out: last sample column).  f = 1: trial interval from the
 // clothoid's radii, else from R(97,2..3).  A parameter of 0: status 1000, no
 // samples.  Leaves c's columns 5..24 as it found them (column 17 := 19).
-void KLIT(job::Run& run, int c, int m, int& b, int f);
+void KLIT(Context& run, int c, int m, int& b, int f);
 // Bulge estimates for the table at base row b, last column np, clothoid c.
 // f = 0 also looks for a crossing hidden between samples: sets the trial
 // interval, or status 1000 with message 21 when there is none.
-void PFEIL(job::Run& run, int b, int np, int c, int f);
+void PFEIL(Context& run, int b, int np, int c, int f);
 // Of the sample intervals ending at j1 and j2 (table at row 94, each with a
 // change of sign), leaves in j1 the one whose tangent passes nearer K's given
 // point (row 99); ties keep j1.
-void NATE(job::Run& run, int& j1, int j2);
+void NATE(Context& run, int& j1, int j2);
 // The chord between samples j-2 and j (table at row 94) against the circle of
 // radius r around the centre of element e.  Status word: 1 none, 2 a crossing
 // with a change of sign (point in R(96,23..24), interpolated length in
 // R(97,23)), 3 two crossings inside the chord without one.  A chord of length
 // 0 gives 1.
-void SN4(job::Run& run, int e, double r, int j);
+void SN4(Context& run, int e, double r, int j);
 
 // Pieces of the locus search shared with the clothoid-to-clothoid solver.
 namespace locus {

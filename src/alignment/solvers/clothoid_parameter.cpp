@@ -47,7 +47,7 @@ double bearingFromCentre(const Storage& s, int e, double y, double x) {
 // Chains rows a..b in direction d without handing the chain's end on to the
 // fixed element beyond it, whose own point and direction the method still
 // needs.
-void chainInside(job::Run& run, int a, int b, int d) {
+void chainInside(Context& run, int a, int b, int d) {
   auto& s = run.alignment;
   const int beyond = b + d;
   const int y = d > 0 ? col::kYStart : col::kYEnd;
@@ -100,7 +100,7 @@ double placeBeforeGap(Storage& s, int e, double len) {
 // The other fixed element, fixed from the chain's end: a line by the length
 // along it, a circle by the arc.  False when it cannot be (a clothoid) or UEB
 // refuses it.
-bool fixOtherSide(job::Run& run, int e, bool afterGap, const ChainEnds& chain) {
+bool fixOtherSide(Context& run, int e, bool afterGap, const ChainEnds& chain) {
   auto& s = run.alignment;
   if (isClothoid(s, e)) {
     s.status = kNoSolution;
@@ -155,7 +155,7 @@ bool fixOtherSide(job::Run& run, int e, bool afterGap, const ChainEnds& chain) {
 // Fixes the combination (e1, e2) once the solver has found the shift on one
 // side: that side first, the chain from it, then the other side from the
 // chain's end.  False (status kNoSolution) when a check refuses it.
-bool fixCombination(job::Run& run, int e1, int e2, bool firstSide, const ChainEnds& chain) {
+bool fixCombination(Context& run, int e1, int e2, bool firstSide, const ChainEnds& chain) {
   auto& s = run.alignment;
   if (firstSide) {
     const double check = placeBeforeGap(s, e1, s.R(96, 22));
@@ -179,7 +179,7 @@ bool fixCombination(job::Run& run, int e1, int e2, bool firstSide, const ChainEn
   return fixOtherSide(run, e1, false, chain);
 }
 
-void noClothoid(job::Run& run, int k, double value) {
+void noClothoid(Context& run, int k, double value) {
   FEILEL(run, 13, run.alignment.R(k, col::kElNr), value);
   run.alignment.status = kNoSolution;
 }
@@ -247,14 +247,14 @@ double firstTrialParameter(double rStartK, double rEndK, double rho, double rSta
   return a;
 }
 
-int runEnd(const job::Run& run, int first) {
+int runEnd(const Context& run, int first) {
   const auto& s = run.alignment;
   int c = first;
   while (c < s.n && c < kMaxElements && s.M(c + 1) >= 11) ++c;
   return c;
 }
 
-RunCut cutRun(job::Run& run, int first, int last, int d, double length) {
+RunCut cutRun(Context& run, int first, int last, int d, double length) {
   const auto& s = run.alignment;
   RunCut cut;
   double rem = length;
@@ -284,7 +284,7 @@ RunCut cutRun(job::Run& run, int first, int last, int d, double length) {
 
 // --- GEGE -------------------------------------------------------------------
 
-void GEGE(job::Run& run, int k, const ChainEnds& chain) {
+void GEGE(Context& run, int k, const ChainEnds& chain) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -329,7 +329,7 @@ void GEGE(job::Run& run, int k, const ChainEnds& chain) {
 
 // --- GKK --------------------------------------------------------------------
 
-void GKK(job::Run& run, int e1in, int e2in, int k, const ChainEnds& chain) {
+void GKK(Context& run, int e1in, int e2in, int k, const ChainEnds& chain) {
   auto& s = run.alignment;
   trace3(run, " *** GKK", e1in, e2in, k);
 
@@ -446,7 +446,7 @@ void GKK(job::Run& run, int e1in, int e2in, int k, const ChainEnds& chain) {
 
 // --- MET3 -------------------------------------------------------------------
 
-void MET3(job::Run& run, int f, int g, int k) {
+void MET3(Context& run, int f, int g, int k) {
   auto& s = run.alignment;
   trace3(run, " ***MET3", f, g, k);
   s.status = 0;
@@ -542,7 +542,7 @@ void MET3(job::Run& run, int f, int g, int k) {
 
 // --- MET4 -------------------------------------------------------------------
 
-void MET4(job::Run& run, int a1, int a2, int d) {
+void MET4(Context& run, int a1, int a2, int d) {
   auto& s = run.alignment;
   trace3(run, " ***MET4", a1, a2, d);
   s.status = 0;

@@ -8,7 +8,7 @@
 // message and no solution, never a division by zero or an endless search.
 #pragma once
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment::solvers {
 
@@ -23,25 +23,25 @@ struct ChainEnds {
 // connection, K the clothoid whose parameter is sought; column 4 of K is 0
 // (one clothoid) or the ratio A(K)/A(K+1) of a pair K, K+1.  A K (or K+1 for
 // a pair) that is not a clothoid gives FEILEL 13 and no solution.
-void MET3(job::Run& run, int f, int g, int k);
+void MET3(Context& run, int f, int g, int k);
 
 // GEGE: parameter(s) between two straight lines.  Reads the first line's
 // offset point and direction from row 95 (columns 22..24) and the second
 // line's from row 96; leaves the shift along the first line in R(96,22)
 // (R(96,23) = 0).  Turn of the wrong sense, or none (parallel lines): FEILEL
 // 13 and kNoSolution.
-void GEGE(job::Run& run, int k, const ChainEnds& chain);
+void GEGE(Context& run, int k, const ChainEnds& chain);
 
 // GKK: secant on the turn of K (and K+1 through the ratio) so that the chain
 // ends on the circle e2; e1 a line or a circle.  Leaves the length on the
 // side it computed in R(96,22) (e1 before the gap) or R(96,23) (e1 after the
 // gap, the chain run backwards).  No convergence in 40 trials: FEILEL 13.
-void GKK(job::Run& run, int e1, int e2, int k, const ChainEnds& chain);
+void GKK(Context& run, int e1, int e2, int k, const ChainEnds& chain);
 
 // MET4 (method 4), d = +1 (a1 fixed, a2 placed) or -1 or 0 (a2 fixed, a1 placed):
 // fixes F at its given length (cutting a table-10 run there), chains the
 // elements up to K and sets K down at the chain's end as a point.
-void MET4(job::Run& run, int a1, int a2, int d);
+void MET4(Context& run, int a1, int a2, int d);
 
 // --- Pieces of the methods, exposed for testing -------------------------
 
@@ -80,10 +80,10 @@ struct RunCut {
   bool atBoundary = false;  // the cut is exactly at the element's far end: full length
   bool beyond = false;      // the length runs past the run: `element` is its last
 };
-RunCut cutRun(job::Run& run, int first, int last, int d, double length);
+RunCut cutRun(Context& run, int first, int last, int d, double length);
 
 // The last element of the run of contiguous elements with a method code of 11
 // or more that `first` heads (or `first` itself), never beyond N.
-int runEnd(const job::Run& run, int first);
+int runEnd(const Context& run, int first);
 
 }  // namespace liro::alignment::solvers

@@ -12,6 +12,7 @@
 #include "alignment/solvers/clothoid_connection.hpp"
 #include "alignment/solvers/common.hpp"
 #include "alignment/solvers/line_circle.hpp"
+#include "geometry/angles.hpp"
 
 namespace liro::alignment::solvers {
 namespace {
@@ -51,7 +52,7 @@ int classify(Storage& s, int i, int d, int previous) {
 }
 
 // Tangent intersection point of a circle or clothoid row into columns 13, 14.
-void tangentPoint(job::Run& run, int e) {
+void tangentPoint(Context& run, int e) {
   Storage& s = run.alignment;
   s.R(e, col::kTangentY) = s.R(e, col::kYStart);
   s.R(e, col::kTangentX) = s.R(e, col::kXStart);
@@ -62,7 +63,7 @@ void tangentPoint(job::Run& run, int e) {
 
 // FIXP on row e, with e as the current element, so that a message raised
 // there names the row being fixed.
-void fixPoint(job::Run& run, int e) {
+void fixPoint(Context& run, int e) {
   Storage& s = run.alignment;
   const int saved = s.cur;
   s.cur = e;
@@ -70,7 +71,7 @@ void fixPoint(job::Run& run, int e) {
   s.cur = saved;
 }
 
-void callSolver(job::Run& run, int selector, int e1, int e2, int k) {
+void callSolver(Context& run, int selector, int e1, int e2, int k) {
   switch (selector) {
     case 2: GRGR(run, e1, e2, k); break;
     case 3: GRKR(run, e1, e2, k); break;
@@ -82,7 +83,7 @@ void callSolver(job::Run& run, int selector, int e1, int e2, int k) {
 }
 
 // UEB's check of one length w on element e.
-void checkLength(job::Run& run, int e, double w) {
+void checkLength(Context& run, int e, double w) {
   Storage& s = run.alignment;
   if (w == 0.0 || (w > 0.0 && w < s.R(e, col::kLengthCopy))) return;
   if (isClothoid(s, e) || s.M(e) >= 10) {
@@ -102,7 +103,6 @@ void checkLength(job::Run& run, int e, double w) {
 // Method codes after an accepted connection on the element before the gap...
 void excludeAfter(Storage& s, int e1) {
   if (s.M(e1) < 10) return;
-  if (e1 == 2) s.M(1) = kExcluded;
   if (s.M(e1 + 1) > 10) {
     s.M(e1 + 1) = kExcluded;
     s.R(e1 + 1, col::kCompLength) = s.R(e1 + 1, col::kLengthCopy);
@@ -115,10 +115,6 @@ void excludeBefore(Storage& s, int e2) {
   if (s.M(e2 - 1) > 10) {
     s.M(e2 - 1) = kExcluded;
     s.R(e2 - 1, col::kCompLength) = s.R(e2 - 1, col::kLengthCopy);
-  }
-  if (e2 == s.n - 1) {
-    s.M(s.n) = kExcluded;
-    s.R(s.n, col::kCompLength) = s.R(s.n, col::kLengthCopy);
   }
 }
 
@@ -143,7 +139,7 @@ struct AttemptSnapshot {
 enum class KResult { Accepted, Failed, Retry };
 
 // Finishes K from its start and end as the two sides left them.
-KResult finishK(job::Run& run, int k) {
+KResult finishK(Context& run, int k) {
   Storage& s = run.alignment;
   const double r = s.R(k, col::kRBeg);
   if (r == 0.0) {
@@ -173,15 +169,9 @@ KResult finishK(job::Run& run, int k) {
 
 }  // namespace
 
-double VINKNORM(double a) {
-  if (!std::isfinite(a)) return 0.0;
-  if (std::fabs(a) > kTwoPi) a = std::fmod(a, kTwoPi);  // any number of full turns, sign kept
-  if (a > kTurnHigh) a -= kTwoPi;
-  if (a < kTurnLow) a += kTwoPi;
-  return a;
-}
+double VINKNORM(double a) { return geometry::angleInWindow(a, kTurnLow, kTurnHigh, kTwoPi); }
 
-int OVERLAPP(job::Run& run, int e, double w) {
+int OVERLAPP(Context& run, int e, double w) {
   Storage& s = run.alignment;
   FEILEL(run, 6, s.R(e, col::kElNr), w);
   double tolerance = 0.0;
@@ -192,7 +182,7 @@ int OVERLAPP(job::Run& run, int e, double w) {
   return (tolerance - std::fabs(w) >= 0.0) ? 1 : -3;
 }
 
-void EIN(job::Run& run, int& i, int d, int& c1, int& c2) {
+void EIN(Context& run, int& i, int d, int& c1, int& c2) {
   Storage& s = run.alignment;
   c2 = 0;
   int kind = 0;
@@ -233,7 +223,7 @@ void EIN(job::Run& run, int& i, int d, int& c1, int& c2) {
   }
 }
 
-void UEB(job::Run& run, int e1, int e2) {
+void UEB(Context& run, int e1, int e2) {
   Storage& s = run.alignment;
   checkLength(run, e1, lengthOnFirst(s));
   // A second element number of 100 or more is a flag: only E1 is checked.
@@ -247,7 +237,7 @@ void UEB(job::Run& run, int e1, int e2) {
   if (e2 < 100) excludeBefore(s, e2);
 }
 
-void LAG(job::Run& run, int e, int n) {
+void LAG(Context& run, int e, int n) {
   Storage& s = run.alignment;
   const double total = s.R(e, col::kLBeg) + s.R(e, col::kLEnd);
   const double ds = s.R(e, col::kSEnd) - s.R(e, col::kSBeg);
@@ -314,7 +304,7 @@ void LAG(job::Run& run, int e, int n) {
   }
 }
 
-void MET1(job::Run& run, int f, int g, int k) {
+void MET1(Context& run, int f, int g, int k) {
   Storage& s = run.alignment;
   s.status = 0;
   trace3(run, " *** MET1", f, g, k);

@@ -7,7 +7,7 @@
 // outcome is the status word run.alignment.status: 0, or kNoSolution (1000).
 #pragma once
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment::solvers {
 
@@ -17,25 +17,25 @@ namespace liro::alignment::solvers {
 // backwards is retried once with the other solution, from the table as it
 // was before the first attempt.  No pair accepted: message 8, status 1000.
 // The print switch adds trace lines only.
-void MET1(job::Run& run, int f, int g, int k);
+void MET1(Context& run, int f, int g, int k);
 
 // Kinds of the candidate connection elements at one side of a gap (1 line,
 // 2 circle, 3 clothoid, 0 none): d = +1 the fixed element before the gap,
 // -1 the one after it.  May move i to the element the pair starts from.
 // Saves L-BEG. and L-SLUTT of the element next to the gap for LAG.  Method
 // codes of rows beyond N count as 0.
-void EIN(job::Run& run, int& i, int d, int& c1, int& c2);
+void EIN(Context& run, int& i, int d, int& c1, int& c2);
 
 // Acceptance of the solver's lengths on e1 (row 96 column 22) and e2 (column
 // 23); status 1000 when one is refused.  e2 of 100 or more is a flag, never a
 // row: only e1 is checked (100: e1 lies before its gap, above 100: after it).
 // Updates the method codes of group elements passed over (100).
-void UEB(job::Run& run, int e1, int e2);
+void UEB(Context& run, int e1, int e2);
 
 // An overlap w (metres) running back over element e: prints message 6 and
 // returns 1 within the tolerance (a straight line: a fortieth of the
 // parameters of neighbouring clothoids), else -3.
-int OVERLAPP(job::Run& run, int e, double w);
+int OVERLAPP(Context& run, int e, double w);
 
 // The angle a (radians) brought into -1.570796327 .. 4.712388981, whatever
 // the number of full turns; a NaN or infinity gives 0.
@@ -43,6 +43,6 @@ double VINKNORM(double a);
 
 // Stores element e as FIXP has just fixed it and hands the fixed point to
 // its neighbour n (n > e: e lies before the gap).
-void LAG(job::Run& run, int e, int n);
+void LAG(Context& run, int e, int n);
 
 }  // namespace liro::alignment::solvers

@@ -24,13 +24,14 @@ constexpr double kTinyRadiusUsed = 0.0007999999797903001;
 
 // A point r to the right of (y, x) seen along direction u.
 void shiftRight(double& y, double& x, double r, double u) {
-  y += r * std::cos(u);
-  x -= r * std::sin(u);
+  const geometry::Point q = geometry::offsetRight({{x, y}, u}, r);
+  y = q.y;
+  x = q.x;
 }
 
 }  // namespace
 
-void SN2(job::Run& run, double y0, double x0, double sy, double sx, double r, double yc, double xc) {
+void SN2(Context& run, double y0, double x0, double sy, double sx, double r, double yc, double xc) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -51,7 +52,7 @@ void SN2(job::Run& run, double y0, double x0, double sy, double sx, double r, do
   candidateX(s, kCandidateRowA) = x0 + (a + h) * sx;
 }
 
-void SN3(job::Run& run, double r1in, double y1, double x1, double r2in, double y2, double x2) {
+void SN3(Context& run, double r1in, double y1, double x1, double r2in, double y2, double x2) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -79,7 +80,7 @@ void SN3(job::Run& run, double r1in, double y1, double x1, double r2in, double y
   }
 }
 
-void GRGR(job::Run& run, int e1, int e2, int k) {
+void GRGR(Context& run, int e1, int e2, int k) {
   Storage& s = run.alignment;
   trace3(run, " ***GRGR", e1, e2, k);
   const double r = s.R(k, col::kRBeg);
@@ -106,7 +107,7 @@ void GRGR(job::Run& run, int e1, int e2, int k) {
   lengthOnSecond(s) = ((c2y - cy) * std::sin(j2.t1) + (c2x - cx) * std::cos(j2.t1)) * std::cos(j2.psi);
 }
 
-void GRKR(job::Run& run, int e1, int e2, int k) {
+void GRKR(Context& run, int e1, int e2, int k) {
   Storage& s = run.alignment;
   trace3(run, " ***GRKR", e1, e2, k);
   const bool lineFirst = isLine(s, e1);
@@ -174,7 +175,7 @@ void GRKR(job::Run& run, int e1, int e2, int k) {
   }
 }
 
-void KRKR(job::Run& run, int e1, int e2, int k) {
+void KRKR(Context& run, int e1, int e2, int k) {
   Storage& s = run.alignment;
   trace3(run, " ***KRKR", e1, e2, k);
   const JoiningPoint j1 = joiningPoint(s, e1, kFirstSide);

@@ -10,26 +10,26 @@
 // otherwise reject.  Metres and radians throughout.
 #pragma once
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment::solvers {
 
 // Two straight lines and a circle K between them; a straight K (message 7)
 // and parallel or antiparallel lines have no solution.
-void GRGR(job::Run& run, int e1, int e2, int k);
+void GRGR(Context& run, int e1, int e2, int k);
 // A straight line and a circle in either order; K a circle or a straight
 // line (which needs a turn in the line's chain: else message 7).
-void GRKR(job::Run& run, int e1, int e2, int k);
+void GRKR(Context& run, int e1, int e2, int k);
 // Two circles; K a circle or their common tangent.
-void KRKR(job::Run& run, int e1, int e2, int k);
+void KRKR(Context& run, int e1, int e2, int k);
 // Line through (y0, x0) with unit direction (sy, sx) and circle r about
 // (yc, xc): candidates in row 97 (nearer the line's start) and row 96, the
 // same point twice at tangency; too far: message 4, status 1000.
-void SN2(job::Run& run, double y0, double x0, double sy, double sx, double r, double yc, double xc);
+void SN2(Context& run, double y0, double x0, double sy, double sx, double r, double yc, double xc);
 // Circle r1 about (y1, x1) and circle r2 about (y2, x2): candidates in row 96
 // (right of the line from the first centre to the second) and row 97; a
 // first radius below 0.0001 counts as 0.0008; no crossing (also touching
 // from inside): message 5, status 1000.
-void SN3(job::Run& run, double r1, double y1, double x1, double r2, double y2, double x2);
+void SN3(Context& run, double r1, double y1, double x1, double r2, double y2, double x2);
 
 }  // namespace liro::alignment::solvers

@@ -41,7 +41,7 @@ class Cols {
 
 // FEILEL with an element number as its first value: the message routine
 // prints it positive and leaves it positive in the table.
-void messageForElement(job::Run& run, int code, int e, double x2 = 0.0, double x3 = 0.0) {
+void messageForElement(Context& run, int code, int e, double x2 = 0.0, double x3 = 0.0) {
   Storage& s = run.alignment;
   if (e >= 1 && e <= kRows) s.R(e, 1) = std::fabs(s.R(e, 1));
   FEILEL(run, code, s.R(e, 1), x2, x3);
@@ -74,16 +74,16 @@ ChainEnd commonStart(const Storage& s, int f, int d) {
   const double y = s.R(f, fwd ? 5 : 9), x = s.R(f, fwd ? 6 : 10);
   const double dir = s.R(f, fwd ? 19 : 20);
   const double off = s.R(f, fwd ? 8 : 12);
-  const double py = y + off * std::cos(dir), px = x - off * std::sin(dir);
+  const geometry::Point p = geometry::offsetRight({{x, y}, dir}, off);
   ChainEnd c;
   const double len = s.R(f, 22);
   if (s.R(f, 12) != s.R(f, 8) && len != 0.0 && len != kCentreOnlyLength) {
     c.psi = std::atan2(s.R(f, 12) - s.R(f, 8), len);
   }
   c.t = c.psi + dir;
-  const double a = s.R(94, 22), b = s.R(94, 23);
-  c.qy = py + a * std::sin(c.t) + b * std::cos(c.t);
-  c.qx = px + a * std::cos(c.t) - b * std::sin(c.t);
+  const geometry::Point q = geometry::advance({p, c.t}, s.R(94, 22), s.R(94, 23));
+  c.qy = q.y;
+  c.qx = q.x;
   c.u = s.R(94, 24) + c.t;
   return c;
 }
@@ -93,7 +93,7 @@ ChainEnd commonStart(const Storage& s, int f, int d) {
 // direction); a row outside 1..N is left exactly as it was.  A trial
 // placement leaves the neighbour exactly as it was, so that a search that
 // fails does not leave a trial direction on the next element.
-void chainAlone(job::Run& run, int k, int d, bool trial = false) {
+void chainAlone(Context& run, int k, int d, bool trial = false) {
   Storage& s = run.alignment;
   const int nb = k + d;
   const int c = d > 0 ? 5 : 9;
@@ -110,7 +110,7 @@ void chainAlone(job::Run& run, int k, int d, bool trial = false) {
 
 // Clothoid K placed at the chain end (its start forward, its end backward),
 // chained alone and computed.
-void placeClothoid(job::Run& run, int k, int d, double y, double x, double u) {
+void placeClothoid(Context& run, int k, int d, double y, double x, double u) {
   Storage& s = run.alignment;
   if (d > 0) {
     s.R(k, 5) = y;
@@ -147,7 +147,7 @@ struct ClothoidPoint {
   double py = 0.0, px = 0.0, oy = 0.0, ox = 0.0, dir = 0.0, l7 = 0.0, l11 = 0.0;
 };
 
-ClothoidPoint pointOnClothoid(job::Run& run, int c, double l) {
+ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
   Storage& s = run.alignment;
   const Cols saved(s, c);
   setSolverLength(s.R(c, 7), lengthFromStart(s, c, l));
@@ -165,14 +165,13 @@ struct Locus {
   double l7 = 0.0, l11 = 0.0;          // F's lengths as FIXP left them
 };
 
-Locus locusOnF(job::Run& run, int f, int k, double l) {
+Locus locusOnF(Context& run, int f, int k, double l) {
   Storage& s = run.alignment;
   const ClothoidPoint p = pointOnClothoid(run, f, l);
-  const double a = s.R(94, 22), c = s.R(94, 23);
-  const double sn = std::sin(p.dir), cs = std::cos(p.dir);
+  const geometry::Point end = geometry::advance({{p.ox, p.oy}, p.dir}, s.R(94, 22), s.R(94, 23));
   Locus q;
-  q.qy = p.oy + sn * a + cs * c;
-  q.qx = p.ox + cs * a - sn * c;
+  q.qy = end.y;
+  q.qx = end.x;
   q.u = s.R(94, 24) + p.dir;
   const double rk = s.R(k, 2);
   q.cy = q.qy + rk * std::cos(q.u);
@@ -212,7 +211,7 @@ enum class LocusKind { ParallelToLine, AboutCentre };
 // Searches the L on K whose point lies on the locus of G: on the line through
 // G in direction t (line F), or at distance dG from F's centre (circle F).
 // Returns false (status kNoSolution, message given) when there is none.
-bool searchOnClothoidK(job::Run& run, int f, int k, int d, LocusKind kind, double t, double dG, double& lStar,
+bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double t, double dG, double& lStar,
                        double& py, double& px) {
   Storage& s = run.alignment;
   const double zy = s.R(f, 15), zx = s.R(f, 16);
@@ -327,7 +326,7 @@ bool searchOnClothoidK(job::Run& run, int f, int k, int d, LocusKind kind, doubl
 // ---- KLO ----
 
 // KLO with a straight or circular K: the connection on F sampled by KLIT.
-void kloLineOrCircle(job::Run& run, int f, int k, int d) {
+void kloLineOrCircle(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   const bool line = s.R(k, 2) == 0.0;
   const double rk = std::fabs(s.R(k, 2));
@@ -452,7 +451,7 @@ void abreast(const Storage& s, int k, double& as, double& ae) {
 
 // KLO with a clothoid K: a walk along F until G lies abreast of K, then the
 // secant rule on F's length with G's distance from K (ABST) as residual.
-void kloClothoid(job::Run& run, int f, int k, int d) {
+void kloClothoid(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   const double lf = std::fabs(clothoidLengthFromOrigin(s.R(f, 4), s.R(f, 2)) -
                               clothoidLengthFromOrigin(s.R(f, 4), s.R(f, 3)));
@@ -552,7 +551,7 @@ int kreiLinePointRow(double p96, double p97, double s) {
   return 97;
 }
 
-void MET2(job::Run& run, int a1, int a2, int dIn) {
+void MET2(Context& run, int a1, int a2, int dIn) {
   Storage& s = run.alignment;
   s.status = 0;
   trace3(run, " ***MET2", a1, a2, dIn);
@@ -706,7 +705,7 @@ void MET2(job::Run& run, int a1, int a2, int dIn) {
   s.R(k, 22) = s.R(k, 21);
 }
 
-void GRA(job::Run& run, int f, int k, int d) {
+void GRA(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***GRA", f, k, d);
   const ChainEnd c = commonStart(s, f, d);
@@ -743,7 +742,7 @@ void GRA(job::Run& run, int f, int k, int d) {
   s.R(96, 22) = ((cy - q1y) * st + (cx - q1x) * ct) * sign;
 }
 
-void KREI(job::Run& run, int f, int k, int d) {
+void KREI(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KREI", f, k, d);
   const ChainEnd c = commonStart(s, f, d);
@@ -782,7 +781,7 @@ void KREI(job::Run& run, int f, int k, int d) {
   s.R(96, 22) = arcOnCircle(s, f, d, directionTo(zy, zx, q1y, q1x), directionTo(zy, zx, s.R(row, 23), s.R(row, 24)));
 }
 
-void KLO(job::Run& run, int f, int k, int d) {
+void KLO(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KLO", f, k, d);
   // Row 98 stands for a circle about G (SN4 reads its centre).
@@ -799,7 +798,7 @@ void KLO(job::Run& run, int f, int k, int d) {
   }
 }
 
-void ABST(job::Run& run, double& z1, double z2, int c) {
+void ABST(Context& run, double& z1, double z2, int c) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();

@@ -15,24 +15,24 @@
 // table, and every search is bounded (run.tick() once per pass).
 #pragma once
 
-#include "job/run.hpp"
+#include "alignment/context.hpp"
 
 namespace liro::alignment::solvers {
 
 // d = +1: F = a1, K = a2 (F before K); any other d: F = a2, K = a1.
-void MET2(job::Run& run, int a1, int a2, int d);
+void MET2(Context& run, int a1, int a2, int d);
 // F a straight line / a circle / a clothoid: the length on F into row 96
 // column 22, or the status word kNoSolution.
-void GRA(job::Run& run, int f, int k, int d);
-void KREI(job::Run& run, int f, int k, int d);
-void KLO(job::Run& run, int f, int k, int d);
+void GRA(Context& run, int f, int k, int d);
+void KREI(Context& run, int f, int k, int d);
+void KLO(Context& run, int f, int k, int d);
 // Foot of the perpendicular from G (row 99) onto clothoid c, by a secant
 // iteration on the length from c's start.  z1 in: G's position along the
 // tangent at c's start; z2: along the tangent at c's end (of opposite sign
 // when G lies abreast of c).  z1 out: G's distance from c's tangent at the
 // last trial point (right positive).  At most 30 steps; stops when a step
 // makes no progress.  c's columns 5..24 are left as KLOTKO left them.
-void ABST(job::Run& run, double& z1, double z2, int c);
+void ABST(Context& run, double& z1, double z2, int c);
 
 // The choice between roots met one after another along a search: true when
 // the later root (at distance newDist from the joining end) replaces the one

@@ -138,7 +138,7 @@ TEST(KlklFailure, SearchWithoutAnAnswerEndsWithinItsPasses) {
     Built b(KlklCase{"", 130, 80, 50, rK, 60, 110, 70, 40, 1, 1, 0}, kInfiniteRadius);
     auto& s = b.t.run.alignment;
     s.R(1, 15) = std::nan("");
-    b.t.run.workBudget = 40;
+    b.t.shared.workBudget = 40;
     EXPECT_NO_THROW(sv::KLKL(b.t.run, 1, 3, 2));
     EXPECT_EQ(s.status, kNoSolution) << rK;
   }

@@ -432,7 +432,7 @@ void longArcCircleClothoid(Built& b, double straight) {
 struct ConnectionCase {
   const char* name;
   void (*build)(Built&, double);
-  void (*solver)(liro::job::Run&, int, int, int);
+  void (*solver)(liro::alignment::Context&, int, int, int);
   int e1, e2, k;
   // The search stops at 0.5 mm between the loci; through a straight K that
   // leaves a few millimetres of arc on a large circle.
@@ -557,7 +557,7 @@ namespace {
 struct BoundCase {
   const char* name;
   void (*build)(Built&, double);
-  void (*solver)(liro::job::Run&, int, int, int);
+  void (*solver)(liro::alignment::Context&, int, int, int);
   int e1, e2, k;
 };
 
@@ -569,7 +569,7 @@ TEST_P(Bounded, SearchWithoutAnAnswerEndsAsNoSolution) {
   c.build(b, kInfiniteRadius);
   auto& s = b.t.run.alignment;
   s.R(c.e1, 5) = std::nan("");
-  b.t.run.workBudget = 40;
+  b.t.shared.workBudget = 40;
   EXPECT_NO_THROW(c.solver(b.t.run, c.e1, c.e2, c.k));
   EXPECT_EQ(s.status, kNoSolution);
 }

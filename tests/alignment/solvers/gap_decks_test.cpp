@@ -218,36 +218,53 @@ TEST(GapDecks, StraightLineBetweenTwoLinesStopsTheComputation) {
   invariance::expectInvariant(deck);
 }
 
-TEST(GapDecks, ConnectionOnTheSecondElementOfAGroupLeavesOutElementOne) {
+TEST(GapDecks, ConnectionOnTheSecondElementOfAGroupKeepsElementOne) {
   // Elements 1 and 2 are both fixed by two points; the circle joins element
-  // 2.  The acceptance check excludes element 1 (method code 100) whenever
-  // the first side is element 2, so element 1 is neither listed nor stored,
-  // while the stations still count its length.  Kept as the program does it.
+  // 2.  Element 1 is the engineer's and stays: listed, stored and stationed
+  // from 1000 like any fixed element.
   const std::string deck = readDeck("gap_group_before_gap");
   const auto run = runDeck(deck);
   const auto printed = readResult(run.listingUtf8());
-  ASSERT_EQ(printed.size(), 3u);
-  EXPECT_EQ(printed[0].nr, 2);
-  EXPECT_NEAR(printed[0].station, 1200.0, 0.003);
+  ASSERT_EQ(printed.size(), 4u);
   const double t1 = 40 * kG, t2 = 110 * kG, r = 300.0;
+  EXPECT_EQ(printed[0].nr, 1);
+  EXPECT_NEAR(printed[0].station, 1000.0, 0.0005);
+  EXPECT_NEAR(printed[0].length, 200.0, 0.003);
+  EXPECT_NEAR(printed[0].x0, 1000.0, 0.0005);
+  EXPECT_NEAR(printed[0].y0, 2000.0, 0.0005);
   const Pose p1 = alongLine({2000.0, 1000.0, t1}, 200.0);
+  EXPECT_NEAR(printed[0].x1, p1.x, 0.003);
+  EXPECT_NEAR(printed[0].y1, p1.y, 0.003);
+  EXPECT_EQ(printed[1].nr, 2);
+  EXPECT_NEAR(printed[1].station, 1200.0, 0.003);
+  EXPECT_NEAR(printed[1].x0, p1.x, 0.003);
+  EXPECT_NEAR(printed[1].y0, p1.y, 0.003);
   const double tangent = r * std::tan((t2 - t1) / 2.0);
   const Pose a = alongLine(p1, 400.0 - tangent);
-  EXPECT_NEAR(printed[0].length, 400.0 - tangent, 0.003);
-  EXPECT_NEAR(printed[1].x0, a.x, 0.003);
-  EXPECT_NEAR(printed[1].y0, a.y, 0.003);
-  EXPECT_EQ(run.table10.find("      1.000"), std::string::npos);
+  EXPECT_NEAR(printed[1].length, 400.0 - tangent, 0.003);
+  EXPECT_NEAR(printed[2].x0, a.x, 0.003);
+  EXPECT_NEAR(printed[2].y0, a.y, 0.003);
+  EXPECT_NE(run.table10.find("10      1.000   1000.000"), std::string::npos);
   invariance::expectInvariant(deck);
 }
 
-TEST(GapDecks, ConnectionOnTheLastButOneElementLeavesOutTheLastElement) {
+TEST(GapDecks, ConnectionOnTheLastButOneElementKeepsTheLastElement) {
   // The mirror case: elements 3 and 4 are fixed by two points each and the
-  // circle joins element 3, the last but one; element 4 is excluded.  Kept
-  // as the program does it.
+  // circle joins element 3, the last but one; element 4 stays, 500 m from
+  // the end of element 3.
   const std::string deck = readDeck("gap_group_after_gap");
-  const auto printed = readResult(runDeck(deck).listingUtf8());
-  ASSERT_EQ(printed.size(), 3u);
+  const auto run = runDeck(deck);
+  const auto printed = readResult(run.listingUtf8());
+  ASSERT_EQ(printed.size(), 4u);
   EXPECT_EQ(printed[2].nr, 3);
+  EXPECT_EQ(printed[3].nr, 4);
+  EXPECT_NEAR(printed[3].length, 500.0, 0.003);
+  EXPECT_NEAR(printed[3].x0, printed[2].x1, 0.0005);
+  EXPECT_NEAR(printed[3].y0, printed[2].y1, 0.0005);
+  EXPECT_NEAR(printed[3].x1, 1313.333, 0.0005);
+  EXPECT_NEAR(printed[3].y1, 3439.128, 0.0005);
+  EXPECT_NEAR(printed[3].station, printed[2].station + printed[2].length, 0.0015);
+  EXPECT_NE(run.table10.find("10      4.000"), std::string::npos);
   invariance::expectInvariant(deck);
 }
 

@@ -137,8 +137,9 @@ TEST(UEB, ExcludesTheGroupElementPassedOver) {
   // Rows 1..6 all in fixed groups (method code 11).
   const Case cases[] = {
       {"the element after E1 and the one before E2", 3, 6, {4, 5, 0}},
-      {"first side is element 2: element 1 too", 2, 4, {1, 3, 0}},
-      {"second side is N - 1: element N too", 1, 5, {4, 6, 2}},
+      // The elements before E1 and after E2 are the engineer's and stay.
+      {"first side is element 2: element 1 stays", 2, 4, {3, 0, 0}},
+      {"second side is N - 1: element N stays", 1, 5, {4, 2, 0}},
       {"second number 100: only E1 checked, E1 before its gap", 3, 100, {4, 0, 0}},
       {"second number 102: E1 after its gap", 3, 102, {2, 0, 0}},
   };

@@ -584,7 +584,7 @@ TEST(OneSidedClothoidK, NoPositionOnTheClothoidReachesThePoint) {
   for (bool circleF : {false, true}) {
     TestRun t;
     Storage& s = t.run.alignment;
-    t.run.workBudget = 100000;  // the search ends by itself, well within this
+    t.shared.workBudget = 100000;  // the search ends by itself, well within this
     const Rows r = rowsFor(s, 1, 0);
     if (circleF) {
       fixedCircle(s, r.f, {1000.0, 2000.0, 0.4}, 600.0, 150.0);
@@ -796,7 +796,7 @@ TEST(OneSidedKlo, NoPositionOnTheClothoidReachesThePoint) {
   for (const Case& c : cases) {
     TestRun t;
     Storage& s = t.run.alignment;
-    t.run.workBudget = 100000;  // the search ends by itself, well within this
+    t.shared.workBudget = 100000;  // the search ends by itself, well within this
     s.n = 2;
     placedClothoid(t, 1, {0.0, 0.0, 0.0}, kInfiniteRadius, 300.0, std::sqrt(300.0 * 120.0));
     s.M(1) = 1;
@@ -825,7 +825,7 @@ TEST(OneSidedClothoidK, AFailedSearchLeavesTheNextElementAsItWas) {
   for (const Case& c : cases) {
     TestRun t;
     Storage& s = t.run.alignment;
-    t.run.workBudget = 1000000;
+    t.shared.workBudget = 1000000;
     s.n = 3;
     const int f = c.d > 0 ? 1 : 3, next = c.d > 0 ? 3 : 1;
     const Pose p0{1000.0, 2000.0, 0.4};
@@ -892,7 +892,7 @@ std::vector<DeckElement> deckElements(const std::string& deck) {
 // The solved table after the job (result phase: true coordinates, grads).
 Storage solveDeck(const std::string& deck, std::string& listingUtf8) {
   TestRun t(deck);
-  liro::job::jobLoop(t.run, liro::job::standardPrograms());
+  liro::job::jobLoop(t.shared, liro::programTable(t.programs));
   listingUtf8 = t.listingUtf8();
   return t.run.alignment;
 }

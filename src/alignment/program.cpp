@@ -1,0 +1,12 @@
+#include "alignment/program.hpp"
+
+#include "alignment/driver.hpp"
+
+namespace liro::alignment {
+
+void AlignmentProgram::runJob(job::Run& run) {
+  Context context(run, storage_);
+  HPHP(context);
+}
+
+}  // namespace liro::alignment

@@ -1,0 +1,22 @@
+// The programs of this build and their program numbers: the one place that
+// wires a program card's number to a driver.
+#pragma once
+
+#include "alignment/program.hpp"
+#include "intersection/driver.hpp"
+#include "job/job_loop.hpp"
+
+namespace liro {
+
+// The program objects of one run; each holds its program's working storage
+// and lives as long as the run.
+struct Programs {
+  alignment::AlignmentProgram alignment;  // 2101
+  intersection::Program intersection;     // 2104
+};
+
+// The job loop's drivers (entries 2101, 2102, 2103, 2104) calling into
+// `programs`, which must outlive the table.
+job::ProgramTable programTable(Programs& programs);
+
+}  // namespace liro
