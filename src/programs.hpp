@@ -3,6 +3,7 @@
 #pragma once
 
 #include "alignment/program.hpp"
+#include "common/table_faults.hpp"
 #include "intersection/driver.hpp"
 #include "job/job_loop.hpp"
 
@@ -11,6 +12,10 @@ namespace liro {
 // The program objects of one run; each holds its program's working storage
 // and lives as long as the run.
 struct Programs {
+  // `faults`: what a value written outside a program's table does (abort in
+  // tests, sanitizer and fuzzing builds; end the run in a release build).
+  explicit Programs(common::TableFaults faults = common::TableFaults::Abort) : alignment(faults), intersection(faults) {}
+
   alignment::AlignmentProgram alignment;  // 2101
   intersection::Program intersection;     // 2104
 };

@@ -68,6 +68,7 @@ void Program::runJob(job::Run& run) {
     printMessage(run, s, 12);
   }
   restoreRows(run, s);
+  s.checkTables();
 }
 
 }  // namespace liro::intersection

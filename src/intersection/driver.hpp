@@ -10,6 +10,9 @@ namespace liro::intersection {
 // trace switch and the local origin are kept from one job to the next).
 class Program {
  public:
+  // `faults`: what a value written outside one of the program's tables does.
+  explicit Program(common::TableFaults faults = common::TableFaults::Abort) { storage_.setTableFaults(faults); }
+
   // One 2104 job, from the card after the program card to its end card:
   // reads the deck, sets up and iterates every intersection, prints the
   // result pages, stores the points as transferred profiles when the control
