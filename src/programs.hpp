@@ -6,6 +6,7 @@
 #include "common/table_faults.hpp"
 #include "intersection/driver.hpp"
 #include "job/job_loop.hpp"
+#include "mainline/program.hpp"
 
 namespace liro {
 
@@ -17,6 +18,7 @@ struct Programs {
   explicit Programs(common::TableFaults faults = common::TableFaults::Abort) : alignment(faults), intersection(faults) {}
 
   alignment::AlignmentProgram alignment;  // 2101
+  mainline::MainLineProgram mainLine;     // 2103
   intersection::Program intersection;     // 2104
 };
 

@@ -66,7 +66,7 @@ TEST(TableFaults, ReleaseRunEndsAsAnInternalErrorWithItsOutputKept) {
     r.table10File << "10      1.000\n";
     program.storage().flag(100 + 7) = 1;
     liro::job::skipJobDriver(r);
-    program.runJob(r);  // the next access: the end of the run
+    program.storage().R(1, 1);  // the next access: the end of the run
   };
   std::istringstream in;
   liro::job::Console console{in, out, err};
@@ -74,11 +74,7 @@ TEST(TableFaults, ReleaseRunEndsAsAnInternalErrorWithItsOutputKept) {
   EXPECT_EQ(jobs, 1);
   EXPECT_NE(lst.str().find(" BEFORE THE FAULT\n"), std::string::npos);
   EXPECT_EQ(t10.str(), "10      1.000\n");
-  // The job's first error message (its deck has no title cards), then the
-  // reason the run ended.
-  EXPECT_EQ(err.str(),
-            "liro: job 1 (2101 -): 91-, 92- ELLER 93-KORT MANGLER ELLER HAR FEIL REKKEFØLGE\n"
-            "liro: internal error: a value written at index 107 outside table NSEG flags\n");
+  EXPECT_EQ(err.str(), "liro: internal error: a value written at index 107 outside table NSEG flags\n");
   EXPECT_EQ(out.str(), "");
 }
 
