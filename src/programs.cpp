@@ -5,10 +5,9 @@ namespace liro {
 job::ProgramTable programTable(Programs& programs) {
   job::ProgramTable table;
   table.drivers[0] = [&programs](job::Run& run) { programs.alignment.runJob(run); };
+  table.drivers[1] = [&programs](job::Run& run) { programs.traverse.runJob(run); };
   table.drivers[2] = [&programs](job::Run& run) { programs.mainLine.runJob(run); };
   table.drivers[3] = [&programs](job::Run& run) { programs.intersection.runJob(run); };
-  // Program 2102 is not built yet: its jobs are skipped up to their end card
-  // (skipJobDriver, the job loop's stand-in).
   return table;
 }
 
