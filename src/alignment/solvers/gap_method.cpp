@@ -186,7 +186,7 @@ void fixSides(Context& run, int e1, int e2, int k, int fPrime, int gPrime) {
 
   // The side after the gap.
   s.R(e2, col::kLEnd) = lengthOnSecond(s);
-  if (!pointPresent(s.R(e2, col::kYStart), s.R(e2, col::kXStart))) {
+  if (!pointPresent(s.R(e2, col::kYStart), s.R(e2, col::kXStart)) && !ownEndPoint(s, e2)) {
     s.R(e2, col::kYStart) = s.R(e2, col::kYEnd);
     s.R(e2, col::kXStart) = s.R(e2, col::kXEnd);
     setSolverLength(s.R(e2, col::kLBeg), -lengthOnSecond(s));
@@ -385,7 +385,10 @@ void LAG(Context& run, int e, int n) {
     offset += s.R(e, col::kLBeg) * ds / total;
   }
   if (e < n) {
-    if (!pointPresent(s.R(e, col::kYEnd), s.R(e, col::kXEnd))) {
+    // Without an end point the element is reduced to the fixed point, unless
+    // its start is its own (a circle an earlier step entered): then it runs
+    // from there to the fixed point.
+    if (!pointPresent(s.R(e, col::kYEnd), s.R(e, col::kXEnd)) && !ownStartPoint(s, e)) {
       s.R(e, col::kYStart) = s.R(e, 23);
       s.R(e, col::kXStart) = s.R(e, 24);
       s.R(e, col::kDirStart) = s.R(e, 22);
@@ -404,7 +407,7 @@ void LAG(Context& run, int e, int n) {
       s.R(s.savedBefore, col::kLEnd) = savedBeforeLEnd(s);
     }
   } else {
-    if (!pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart))) {
+    if (!pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart)) && !ownEndPoint(s, e)) {
       s.R(e, col::kYEnd) = s.R(e, 23);
       s.R(e, col::kXEnd) = s.R(e, 24);
       s.R(e, col::kDirEnd) = s.R(e, 22);
