@@ -5,8 +5,9 @@ namespace liro {
 job::ProgramTable programTable(Programs& programs) {
   job::ProgramTable table;
   table.drivers[0] = [&programs](job::Run& run) { programs.alignment.runJob(run); };
-  // Programs 2102, 2103 and 2104 are not built yet: their jobs are skipped
-  // up to their end card (skipJobDriver, the job loop's stand-in).
+  table.drivers[1] = [&programs](job::Run& run) { programs.traverse.runJob(run); };
+  table.drivers[2] = [&programs](job::Run& run) { programs.mainLine.runJob(run); };
+  table.drivers[3] = [&programs](job::Run& run) { programs.intersection.runJob(run); };
   return table;
 }
 

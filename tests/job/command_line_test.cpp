@@ -230,6 +230,12 @@ TEST_F(Program, AReadErrorOfTheDeck) {
 TEST_F(Program, HelpAndVersion) {
   EXPECT_EQ(run("--help"), 0);
   EXPECT_EQ(out.rfind("usage: liro [options] DECK [LISTING [TABLE10]]\n", 0), 0u);
+  // The exit statuses, one meaning each.
+  for (const char* row : {"   0  a clean run", " 1-3  a program stopped", "   9  the run ended, but at least one job",
+                          "  64  a bad command line", "  66  the deck is missing", "  70  an internal error",
+                          "  73  an output cannot be created", "  74  a read error"}) {
+    EXPECT_NE(out.find(row), std::string::npos) << row;
+  }
   EXPECT_EQ(run("--version"), 0);
   EXPECT_EQ(out, std::string("liro ") + liro::job::kVersion + "\n");
 }
