@@ -1,10 +1,19 @@
 #include "programs.hpp"
 
+#include "alignment/result_plan.hpp"
+#include "export/job_files.hpp"
+
 namespace liro {
 
 job::ProgramTable programTable(Programs& programs) {
   job::ProgramTable table;
-  table.drivers[0] = [&programs](job::Run& run) { programs.alignment.runJob(run); };
+  table.drivers[0] = [&programs](job::Run& run) {
+    programs.alignment.runJob(run);
+    // The exports read the job's final results; the listing and table 10
+    // are written by then.
+    if (run.exportFolder.empty()) return;
+    if (auto plan = alignment::resultPlan(run, programs.alignment.storage())) exports::writeJobFiles(run, *plan);
+  };
   // Programs 2102, 2103 and 2104 are not built yet: their jobs are skipped
   // up to their end card (skipJobDriver, the job loop's stand-in).
   return table;
