@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "alignment/messages.hpp"
 #include "alignment/table10_cards.hpp"
@@ -10,6 +11,7 @@
 #include "job/headings.hpp"
 #include "job/scanner.hpp"
 #include "listing/format.hpp"
+#include "listing/page.hpp"
 
 namespace liro::alignment {
 
@@ -65,12 +67,7 @@ bool openRow(Storage& s) {
 
 void listingHeading(Context& run) {
   const Storage& s = run.alignment;
-  run.listing.pageEject();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.put(" HOVEDPUNKTER INNGANGSDATA");
-  run.listing.empty();
+  listing::pageTop(run.listing, {" HOVEDPUNKTER INNGANGSDATA", ""});
   job::identificationLines(run);
   run.listing.empty();
   run.listing.put(" KJEDINGSGRUNNLAG");
@@ -300,9 +297,14 @@ void LES2(Context& run) {
         message(run, " 99-KORT MANGLER , BEREGNING FORTSETTER MED NESTE JOBB");
         noCard1Message(run);
         return;
-      default:
+      default: {
         message(run, " UKJENT TABELL-NR. ELLER 93-KORT MANGLER");
+        const std::string echo = job::consoleEcho(c.card.text());
+        run.deck.warn(c.card.line, "card type " + std::to_string(c.type) +
+                                       " is not a card of program 2101, the run stops: " +
+                                       (echo.empty() ? std::string("a blank card") : "'" + echo + "'"));
         throw job::RunStop(job::kExitStop1);
+      }
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "job/headings.hpp"
+#include "listing/page.hpp"
 
 namespace liro::alignment {
 
@@ -29,12 +30,7 @@ double currentElementNumber(const Context& run) {
 }  // namespace
 
 void KONTRHODE(Context& run) {
-  run.listing.pageEject();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.put(" KONTROLL- OG FEILUTSKRIFTER LIRO-2101");
-  run.listing.put(" ");
+  listing::pageTop(run.listing, {" KONTROLL- OG FEILUTSKRIFTER LIRO-2101", " "});
   job::identificationLines(run);
   run.listing.empty();
   run.alignment.controlLines += 3.0;
@@ -109,11 +105,7 @@ void FEILTAB(Context& run, int code, int i2, double x, int j1, int j2) {
   headingOnce(run);
 
   if (code == 19) {
-    run.listing.pageEject();
-    run.listing.empty();
-    run.listing.empty();
-    run.listing.empty();
-    run.listing.put(" FEIL I KORTREKKEFØLGEN. BEREGNING FORTSETTER MED NESTE JOBB");
+    listing::pageTop(run.listing, {" FEIL I KORTREKKEFØLGEN. BEREGNING FORTSETTER MED NESTE JOBB"});
     run.alignment.controlLines += 1.0;
     return;
   }

@@ -5,6 +5,7 @@
 
 #include "alignment/elements.hpp"
 #include "job/headings.hpp"
+#include "listing/page.hpp"
 #include "listing/format.hpp"
 
 namespace liro::alignment {
@@ -17,17 +18,12 @@ constexpr double kRealRadiusMax = 15900000387072.0;  // larger: an infinite radi
 constexpr double kDisplayLarge = 1000000.0;          // radii this large are shown as 0.001
 constexpr int kPageLines = 56;
 
-struct Page {
-  int number = 1;
-  int lines = 0;
-};
+// Lines the heading counts on its page.
+constexpr int kHeadingLines = 14;
 
-void heading(Context& run, Page& page) {
+void heading(Context& run, listing::PageCount& page) {
   auto& out = run.listing;
-  out.pageEject();
-  out.empty();
-  out.empty();
-  out.empty();
+  listing::pageTop(out);
   out.put(Line().x(20).t("L I N J E B E R E G N I N G").x(19).t("SIDE"));
   out.put(Line().x(1).t("SOLVIKA-TRASEBYR   H O V E D P U N K T E R").x(23).i(page.number, 4));
   out.put(Line().x(20).t("R E S U L T A T   PROGRAM LIRO-2101"));
@@ -38,8 +34,7 @@ void heading(Context& run, Page& page) {
   out.empty();
   out.put(Line().x(1).t("EL. BEG.-PR.NR.").x(6).t("R-BEG.").x(4).t("PARAM.").x(9).t("KOORDINATER").x(5).t("B-RETN"));
   out.put(Line().x(1).t("NR.").x(6).t("LENGDE").x(5).t("R-SLUTT").x(19).t("X").x(9).t("Y").x(5).t("S-RETN"));
-  ++page.number;
-  page.lines = 14;
+  page.headingPrinted(kHeadingLines);
 }
 
 // The element number: " *" I3 for a method code above 30, else 1X I4.
@@ -176,7 +171,7 @@ void DRU(Context& run) {
   bool breakSeen = false;
   int printed = 0;
   s.cur = 0;
-  Page page;
+  listing::PageCount page;
   heading(run, page);
   const int n = std::min(s.n, kMaxElements);
   for (int e = 1; e <= n; ++e) {
@@ -187,7 +182,7 @@ void DRU(Context& run) {
     const int nr = static_cast<int>(
         std::clamp<std::int64_t>(listing::truncated(el < 0.0 ? el - 0.01 : el + 0.01), -999999999, 999999999));
     ++printed;
-    if (page.lines > kPageLines) heading(run, page);
+    if (page.full(kPageLines)) heading(run, page);
     const bool starred = s.M(e) > 30;
     if (el < 0.0) {
       notComputed(run, e, -nr);

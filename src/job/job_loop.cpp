@@ -5,6 +5,7 @@
 #include <streambuf>
 
 #include "job/scanner.hpp"
+#include "listing/page.hpp"
 
 namespace liro::job {
 
@@ -12,14 +13,7 @@ namespace {
 
 constexpr const char* kProgramTable[5] = {"2101  ", "2102  ", "2103  ", "2104  ", "SLUT  "};
 
-void message(Run& run, const char* text) {
-  run.listing.pageEject();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.empty();
-  run.listing.put(text);
-  run.listing.empty();
-}
+void message(Run& run, const char* text) { listing::pageTop(run.listing, {text, ""}); }
 
 // A card and the column after its card type.
 struct TypedCard {

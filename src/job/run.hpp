@@ -35,6 +35,7 @@ inline constexpr int kExitConsoleClosed = 5; // the console input ended during t
 inline constexpr int kExitWriteError = 6;    // the listing or the table-10 file could not be written
 inline constexpr int kExitInternalError = 7; // an unexpected failure inside the program
 inline constexpr int kExitWorkBudget = 8;    // the run exceeded its work budget (fuzzing only)
+inline constexpr int kExitReadError = 74;    // the deck could not be read (an I/O error)
 
 // Stops the whole run.  Thrown by a routine, caught once at the top, where the
 // listing is flushed, "Return code " and the code go to the console (for the

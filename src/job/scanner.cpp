@@ -70,6 +70,7 @@ bool scanNumber(listing::Listing& out, const Card& card, int& column, bool real,
       if (seen) return true;
       ++blanks;
       if (blanks > 12) {
+        card.noteIgnored(column, "text after twelve blanks in a row");
         column = kCardColumns + 1;
         return true;
       }

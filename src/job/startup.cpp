@@ -188,12 +188,13 @@ int runSetup(const RunSetup& setup, Console& console, const ProgramTable& progra
     return kExitUsage;
   }
 
-  CardReader reader(deckFile);
+  CardReader reader(deckFile, &console.err);
   listing::Listing out(setup.listingPath.empty() ? console.out : listingFile, setup.encoding);
   Run run(reader, out, table10File, console.out);
   run.fixedDate = setup.date;
   run.table10FileNamed = setup.table10FileNamed;
   OutputNames names;
+  names.deck = "deck file '" + setup.deckPath + "'";
   names.listing = setup.listingPath.empty() ? std::string("the listing (standard output)")
                                             : "listing file '" + setup.listingPath + "'";
   names.table10 = "table-10 file '" + setup.table10Path + "'";
@@ -227,6 +228,9 @@ int runJobs(Run& run, const ProgramTable& programs, Console& console, const Outp
     status = stopCode = stop.code();
     returnCode = stopCode >= 1 && stopCode <= 3;
     if (!returnCode) message = stop.what();
+  } catch (const DeckReadError& e) {
+    status = kExitReadError;
+    message = "cannot read " + names.deck + ": " + e.what();
   } catch (const listing::WriteError&) {
     status = kExitWriteError;
     message = "cannot write " + (run.table10File ? names.listing : names.table10);

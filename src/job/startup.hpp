@@ -66,6 +66,7 @@ int runSetup(const RunSetup& setup, Console& console, const ProgramTable& progra
 
 // How the two outputs are named in an error line.
 struct OutputNames {
+  std::string deck = "the deck";
   std::string listing = "the listing";
   std::string table10 = "the table-10 file";
 };
