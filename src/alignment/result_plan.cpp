@@ -21,11 +21,6 @@ std::string text(std::string_view cp865) {
   return listing::cp865ToUtf8(t);
 }
 
-std::string trailingTrimmed(std::string t) {
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return listing::cp865ToUtf8(t);
-}
-
 exports::PlanPoint point(double x, double y) { return exports::PlanPoint{x, y}; }
 
 }  // namespace
@@ -37,7 +32,7 @@ std::optional<exports::JobPlan> resultPlan(const job::Run& run, const Storage& s
   plan.program = text(common::wordText(run.id.word(2)));
   plan.project = text(std::string(common::wordText(run.id.word(5))) + std::string(common::wordText(run.id.word(6))));
   plan.computation = text(common::wordText(run.id.word(8)));
-  for (int t = 1; t <= 3; ++t) plan.titles[static_cast<std::size_t>(t - 1)] = trailingTrimmed(run.id.titleLine(t));
+  for (int t = 1; t <= 3; ++t) plan.titles[static_cast<std::size_t>(t - 1)] = text(run.id.titleLine(t));
   plan.date = run.fixedDate;
   plan.stationDirection = s.retning < 0.0 ? -1.0 : 1.0;
 

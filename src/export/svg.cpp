@@ -16,10 +16,18 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kGradsToRadians = kPi / 200.0;
 
-// The sheet (A3 landscape) and its parts, millimetres.
-constexpr double kSheetWidth = 420.0, kSheetHeight = 297.0;
-constexpr double kMapLeft = 12.0, kMapTop = 12.0, kMapWidth = 396.0, kMapHeight = 220.0;
-constexpr double kTitleTop = 240.0;
+// The sheet (A3, landscape or portrait, whichever takes the larger scale)
+// and its parts, millimetres: the map with a margin of 12 all round, and
+// below it a title block of 65.
+struct Sheet {
+  double width = 420.0, height = 297.0;
+  double mapLeft() const { return 12.0; }
+  double mapTop() const { return 12.0; }
+  double mapWidth() const { return width - 24.0; }
+  double mapHeight() const { return height - 77.0; }
+  double titleTop() const { return height - 57.0; }
+  double legendLeft() const { return width - 137.0; }
+};
 
 constexpr double kChordError = 0.01;  // metres on the ground
 
@@ -257,7 +265,19 @@ bool writeSvgPlan(std::ostream& out, const JobPlan& plan) {
 
   Frame f;
   const double east = box.maxY - box.minY, north = box.maxX - box.minX;
-  f.scale = planScale(east * 1.1, north * 1.1, kMapWidth, kMapHeight);
+  Sheet sheet;
+  Sheet portrait;
+  portrait.width = 297.0;
+  portrait.height = 420.0;
+  f.scale = planScale(east * 1.1, north * 1.1, sheet.mapWidth(), sheet.mapHeight());
+  if (const double upright = planScale(east * 1.1, north * 1.1, portrait.mapWidth(), portrait.mapHeight());
+      upright < f.scale) {
+    sheet = portrait;
+    f.scale = upright;
+  }
+  const double kMapLeft = sheet.mapLeft(), kMapTop = sheet.mapTop();
+  const double kMapWidth = sheet.mapWidth(), kMapHeight = sheet.mapHeight();
+  const double kTitleTop = sheet.titleTop();
   const double cEast = (box.minY + box.maxY) / 2.0, cNorth = (box.minX + box.maxX) / 2.0;
   f.east0 = cEast - (kMapLeft + kMapWidth / 2.0) / f.k();
   f.north0 = cNorth + (kMapTop + kMapHeight / 2.0) / f.k();
@@ -268,9 +288,9 @@ bool writeSvgPlan(std::ostream& out, const JobPlan& plan) {
   decl.append_attribute("encoding") = "UTF-8";
   auto svg = doc.append_child("svg");
   svg.append_attribute("xmlns") = "http://www.w3.org/2000/svg";
-  svg.append_attribute("width") = "420mm";
-  svg.append_attribute("height") = "297mm";
-  svg.append_attribute("viewBox") = "0 0 420 297";
+  svg.append_attribute("width") = (mm(sheet.width) + "mm").c_str();
+  svg.append_attribute("height") = (mm(sheet.height) + "mm").c_str();
+  svg.append_attribute("viewBox") = ("0 0 " + mm(sheet.width) + " " + mm(sheet.height)).c_str();
   svg.append_attribute("font-family") = "sans-serif";
   std::string titleText = "Alignment " + plan.computation + " (program " + plan.program + ")";
   svg.append_child("title").text() = titleText.c_str();
@@ -285,8 +305,8 @@ bool writeSvgPlan(std::ostream& out, const JobPlan& plan) {
   clipRect.append_attribute("height") = mm(kMapHeight).c_str();
 
   auto background = svg.append_child("rect");
-  background.append_attribute("width") = "420";
-  background.append_attribute("height") = "297";
+  background.append_attribute("width") = mm(sheet.width).c_str();
+  background.append_attribute("height") = mm(sheet.height).c_str();
   background.append_attribute("fill") = "#ffffff";
   auto frame = svg.append_child("rect");
   frame.append_attribute("x") = mm(kMapLeft).c_str();
@@ -427,8 +447,8 @@ bool writeSvgPlan(std::ostream& out, const JobPlan& plan) {
   title.append_attribute("id") = "title";
   double y = kTitleTop + 4.0;
   for (int t = 0; t < 3; ++t) {
-    text(title, kMapLeft, y, t == 0 ? 4.2 : 3.4, plan.titles[static_cast<std::size_t>(t)]);
-    y += t == 0 ? 6.0 : 5.0;
+    text(title, kMapLeft, y, t == 0 ? 3.6 : 3.0, plan.titles[static_cast<std::size_t>(t)]);
+    y += t == 0 ? 5.5 : 4.5;
   }
   char stamp[32] = "";
   if (plan.date) std::snprintf(stamp, sizeof stamp, "  date %02d.%02d.%04d", plan.date->day, plan.date->month, plan.date->year);
@@ -446,13 +466,13 @@ bool writeSvgPlan(std::ostream& out, const JobPlan& plan) {
 
   // Legend.
   {
-    double lx = 250.0, ly = kTitleTop + 3.0;
+    double lx = sheet.legendLeft(), ly = kTitleTop + 3.0;
     for (ElementKind k : {ElementKind::Line, ElementKind::Arc, ElementKind::Clothoid}) {
       line(title, lx, ly, lx + 8.0, ly, kindColour(k), 0.6);
       text(title, lx + 10.0, ly + 1.0, 2.8, k == ElementKind::Line ? "line" : k == ElementKind::Arc ? "circular arc" : "clothoid");
       ly += 4.5;
     }
-    lx = 300.0;
+    lx = sheet.legendLeft() + 50.0;
     ly = kTitleTop + 3.0;
     auto c = title.append_child("circle");
     c.append_attribute("cx") = mm(lx + 4.0).c_str();
@@ -486,7 +506,7 @@ bool writeSvgPlan(std::ostream& out, const JobPlan& plan) {
     const double span = kMapWidth / f.k();
     const double barMetres = scaleBarLength(span);
     const double barMm = barMetres * f.k();
-    const double bx = 250.0, by = kTitleTop + 20.0;
+    const double bx = sheet.legendLeft(), by = kTitleTop + 20.0;
     auto bar = title.append_child("g");
     bar.append_attribute("id") = "scale-bar";
     for (int i = 0; i < 4; ++i) {
@@ -502,8 +522,8 @@ bool writeSvgPlan(std::ostream& out, const JobPlan& plan) {
     text(bar, bx, by + 5.0, 2.6, "0", "middle");
     text(bar, bx + barMm, by + 5.0, 2.6, lengthText(barMetres), "middle");
     char scaleText[64];
-    std::snprintf(scaleText, sizeof scaleText, "scale 1:%.0f (on A3)", f.scale);
-    text(bar, bx + barMm + 10.0, by + 1.5, 3.0, scaleText);
+    std::snprintf(scaleText, sizeof scaleText, "scale 1:%.0f on A3", f.scale);
+    text(bar, bx, by + 10.0, 3.0, scaleText);
   }
 
   doc.save(out, " ", pugi::format_default, pugi::encoding_utf8);

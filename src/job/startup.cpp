@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "export/job_files.hpp"
+
 namespace liro::job {
 
 namespace {
@@ -172,6 +174,14 @@ int runSetup(const RunSetup& setup, Console& console, const ProgramTable& progra
     console.err << "liro: cannot open deck file '" << setup.deckPath << "': " << std::strerror(errno) << "\n";
     return kExitUsage;
   }
+  // The export folder first: a run refused for it leaves the listing and
+  // the table-10 file as they were.
+  if (!setup.exportFolder.empty()) {
+    if (auto problem = exports::prepareExportFolder(setup.exportFolder)) {
+      console.err << "liro: cannot create export folder " << *problem << "\n";
+      return kExitUsage;
+    }
+  }
   std::ofstream listingFile;
   if (!setup.listingPath.empty()) {
     listingFile.open(setup.listingPath, std::ios::binary | std::ios::trunc);
@@ -193,6 +203,7 @@ int runSetup(const RunSetup& setup, Console& console, const ProgramTable& progra
   Run run(reader, out, table10File, console.out);
   run.fixedDate = setup.date;
   run.table10FileNamed = setup.table10FileNamed;
+  run.exportFolder = setup.exportFolder;
   OutputNames names;
   names.deck = "deck file '" + setup.deckPath + "'";
   names.listing = setup.listingPath.empty() ? std::string("the listing (standard output)")
@@ -213,6 +224,10 @@ int runSetup(const RunSetup& setup, Console& console, const ProgramTable& progra
       console.err << "liro: cannot write " << names.table10 << "\n";
       status = kExitWriteError;
     }
+  }
+  if (!run.exportFailure.empty()) {
+    console.err << "liro: " << run.exportFailure << "\n";
+    if (status == kExitOk) status = kExitWriteError;
   }
   return status;
 }

@@ -35,6 +35,7 @@ struct RunSetup {
   int table10FileNamed = 0;                // 1 when the table-10 file was named
   std::optional<common::Date> date;        // fixed computation date, else the calendar
   listing::Encoding encoding = listing::Encoding::Cp865;
+  std::string exportFolder;                // --export DIR; empty: no exports
 };
 
 // Longest file name the dialogue takes (command-line paths have no limit).
