@@ -3,11 +3,12 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.  Warnings are errors.
 #   bash scripts/test.sh            both builds
 #   bash scripts/test.sh plain      one of them (plain or asan)
-# Build directories: build-ci/plain and build-ci/asan.  Jobs: $LIRO_JOBS (2).
+# Build directories: build-ci/plain and build-ci/asan.  Jobs: every core
+# (nproc); LIRO_JOBS=N overrides.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-jobs="${LIRO_JOBS:-2}"
+jobs="${LIRO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 variants=("$@")
 [ ${#variants[@]} -eq 0 ] && variants=(plain asan)
 for variant in "${variants[@]}"; do

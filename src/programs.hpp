@@ -3,6 +3,7 @@
 #pragma once
 
 #include "alignment/program.hpp"
+#include "common/table_faults.hpp"
 #include "job/job_loop.hpp"
 
 namespace liro {
@@ -10,6 +11,10 @@ namespace liro {
 // The program objects of one run; each holds its program's working storage
 // and lives as long as the run.
 struct Programs {
+  // `faults`: what a value written outside a program's table does (abort in
+  // tests, sanitizer and fuzzing builds; end the run in a release build).
+  explicit Programs(common::TableFaults faults = common::TableFaults::Abort) : alignment(faults) {}
+
   alignment::AlignmentProgram alignment;  // 2101
 };
 

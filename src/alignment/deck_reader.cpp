@@ -31,10 +31,12 @@ struct CutCard {
   int column = 1;
 };
 
+// Every message of the deck reader is an error of the job.
 void message(Context& run, const char* text) {
   run.listing.empty();
   run.listing.empty();
   run.listing.put(text);
+  run.noteJobError(text);
 }
 
 // The end of the deck file inside the job stops the run.

@@ -21,6 +21,9 @@ namespace {
 
 using listing::Line;
 
+// The gap method for a K without a point of its own (see circleWithoutPoint).
+constexpr int kGapForward = 8;
+
 constexpr double kTraceSwitch = -0.0010000000474974513;  // -0.001 as a single-precision value
 
 enum class Step { Main, Forward, Scan, SetForward, OpenEnd, CloseBack, Turn, Dispatch, Next, Abort, Finish, FinishAll };
@@ -96,6 +99,16 @@ void dispatch(Context& run, const MethodCall& methods, Walk& w) {
   }
 }
 
+// A circle of given radius without a point of its own and without a length
+// (the clothoid-parameter method has no parameter to vary there, unless the
+// clothoid before it carries a pair's ratio): the gap method closes the run,
+// taking the solution that runs forward through the turn.
+bool circleWithoutPoint(const Storage& s, int k) {
+  const double r = s.R(k, col::kRBeg);
+  if (r == 0.0 || !constantRadius(s, k) || s.R(k, col::kParam) != 0.0) return false;
+  return !(k > 1 && !constantRadius(s, k - 1) && s.R(k - 1, col::kParam) < 0.5);
+}
+
 // The method of a backward step from G (G placed towards L): method 7 for a
 // direction condition or a clothoid, method 4 for an element of constant
 // radius.
@@ -117,6 +130,7 @@ MethodCall standardMethods() {
       case 5:
       case 6: solvers::MET5(run, e1, e2, e3); break;
       case 7: solvers::MET6(run, e1, e2, e3); break;
+      case kGapForward: solvers::MET1(run, e1, e2, e3, solvers::GapChoice::Forward); break;
       default: solvers::MET1(run, e1, e2, e3); break;
     }
   };
@@ -245,7 +259,7 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
           } else if (c9col == -1.0) {
             w.method = 5;
           } else {
-            w.method = 3;
+            w.method = circleWithoutPoint(s, w.g) ? kGapForward : 3;
           }
           w.k = w.g;
           break;  // scan on

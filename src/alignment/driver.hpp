@@ -20,8 +20,9 @@ namespace liro::alignment {
 // (20 N + 20), so every deck ends.
 void HPHP(Context& run);
 
-// A solution method as the driver calls it: the method number (1..7, any
-// other number counts as 1) and the three element numbers of its call (the
+// A solution method as the driver calls it: the method number (1..7; 8 the
+// gap method for a circle without a point of its own, which takes the
+// forward solution; any other number counts as 1) and the three element numbers of its call (the
 // first by reference: the approximate-radius iteration may replace it).  The
 // method leaves kNoSolution in the status word when it found no solution.
 using MethodCall = std::function<void(Context& run, int method, int& e1, int e2, int e3)>;

@@ -5,6 +5,7 @@
 
 #include "alignment/elements.hpp"
 #include "alignment/messages.hpp"
+#include "geometry/clothoid.hpp"
 
 namespace liro::alignment {
 
@@ -263,28 +264,10 @@ void KWE(Context& run, double r, int e) {
   const double tau = a * a / (2.0 * r * r);
   s.R(e, 24) = tau;
   s.R(e, 22) = a * a / r;
-  // Seven terms each of the Fresnel series in tau:
-  //   S1 = sum (-1)^(k-1) tau^(2k-2) / ((4k-3) (2k-2)!)
-  //   S2 = sum (-1)^(k-1) tau^(2k-1) / ((4k-1) (2k-1)!)
-  double s1 = 0.0, s2 = 0.0;
-  double power = 1.0;      // tau^(n), n = 2k-2 then 2k-1
-  double factorial = 1.0;  // n!
-  double alternate = 1.0;
-  for (int k = 1; k <= 7; ++k) {
-    const int n = 2 * k - 2;
-    if (n > 0) {
-      power *= tau;
-      factorial *= n;
-    }
-    s1 += alternate * power / ((4.0 * k - 3.0) * factorial);
-    power *= tau;
-    factorial *= n + 1;
-    s2 += alternate * power / ((4.0 * k - 1.0) * factorial);
-    alternate = -alternate;
-  }
-  const double l = a * std::sqrt(2.0 * tau);
-  s.R(e, 20) = l * s1;
-  s.R(e, 19) = l * s2;
+  // Seven terms each of the Fresnel series in tau.
+  const geometry::ClothoidPoint p = geometry::clothoidBySeries(a, tau, 7);
+  s.R(e, 20) = p.x;
+  s.R(e, 19) = p.y;
 }
 
 void LINSKJ(Context&, double& y1, double& x1, double dy1, double dx1, double y2, double x2, double dy2,

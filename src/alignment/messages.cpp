@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "listing/cp865.hpp"
+
 #include "job/headings.hpp"
 #include "listing/page.hpp"
 
@@ -22,6 +24,18 @@ void headingOnce(Context& run) {
   run.alignment.controlHeadingPrinted = true;
   KONTRHODE(run);
 }
+
+// FEILEL messages that do not count as errors of the job: the store wrapped
+// (10), the length of an offset line (15), the accuracy an approximate
+// radius reached (17), identical stations (18, 19), a clothoid radius taken
+// over from its circle (20).  Every other message reports an element that is
+// not computed, or computed from other data than the deck gives.
+bool feilelIsError(int code) {
+  return !(code == 10 || code == 15 || code == 17 || code == 18 || code == 19 || code == 20);
+}
+
+// The message line, for the run's error summary.
+void noteError(Context& run, const Line& l) { run.noteJobError(listing::cp865ToUtf8(l.bytes())); }
 
 double currentElementNumber(const Context& run) {
   return run.alignment.R(run.alignment.cur, col::kElNr);
@@ -88,6 +102,7 @@ void FEILEL(Context& run, int code, double x1, double x2, double x3) {
   }
   run.listing.empty();
   run.listing.put(l);
+  if (feilelIsError(code)) noteError(run, l);
   run.alignment.controlLines += 1.0;
 }
 
@@ -104,8 +119,15 @@ void FEILTAB(Context& run, int code, int i2, double x, int j1, int j2) {
   if (code < 1 || code > 19) code = 4;
   headingOnce(run);
 
+  // Errors of the job: the messages that record the element, 15 (given
+  // points of consecutive elements do not meet) and 19 (the job is given
+  // up).  Notes: 14 (a sign corrected), 18 (data not needed), and 16 and 17
+  // within their tolerance.
+  const bool error = records || code == 4 || code == 15 || code == 19;
   if (code == 19) {
-    listing::pageTop(run.listing, {" FEIL I KORTREKKEFØLGEN. BEREGNING FORTSETTER MED NESTE JOBB"});
+    constexpr const char* kCardOrder = " FEIL I KORTREKKEFØLGEN. BEREGNING FORTSETTER MED NESTE JOBB";
+    listing::pageTop(run.listing, {kCardOrder});
+    run.noteJobError(kCardOrder);
     run.alignment.controlLines += 1.0;
     return;
   }
@@ -136,6 +158,7 @@ void FEILTAB(Context& run, int code, int i2, double x, int j1, int j2) {
   }
   run.listing.empty();
   run.listing.put(l);
+  if (error) noteError(run, l);
   run.alignment.controlLines += 1.0;
 }
 

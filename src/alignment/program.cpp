@@ -7,6 +7,7 @@ namespace liro::alignment {
 void AlignmentProgram::runJob(job::Run& run) {
   Context context(run, storage_);
   HPHP(context);
+  storage_.checkWrites();
 }
 
 }  // namespace liro::alignment

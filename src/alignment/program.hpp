@@ -11,7 +11,13 @@ namespace liro::alignment {
 
 class AlignmentProgram {
  public:
-  // Runs one 2101 job (the job loop's driver for program 2101).
+  explicit AlignmentProgram(common::TableFaults faults = common::TableFaults::Abort) {
+    storage_.setTableFaults(faults);
+  }
+
+  // Runs one 2101 job (the job loop's driver for program 2101).  A value
+  // written outside the element table is reported at the latest here, at the
+  // end of the job.
   void runJob(job::Run& run);
 
   Storage& storage() { return storage_; }

@@ -65,13 +65,6 @@ double offsetLineLength(const Storage& s, int e) {
 
 }  // namespace
 
-double gradsInTurn(double g) {
-  if (!std::isfinite(g)) return g;
-  if (g < 0.0) g += 400.0 * std::ceil(-g / 400.0);
-  if (g > 400.0) g -= 400.0 * (std::ceil(g / 400.0) - 1.0);
-  return g;
-}
-
 void NSEG(Context& run) {
   Storage& s = run.alignment;
   const int n = std::min(s.n, kRows);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "alignment/context.hpp"
+#include "geometry/angles.hpp"
 
 namespace liro::alignment {
 
@@ -27,10 +28,7 @@ void M4GR(Context& run);
 // 0..400.  Stations are written only for rows 1..N.
 void STAT(Context& run, double y0, double x0);
 
-// A direction in grads brought into 0..400: a negative value gains whole
-// turns until it is 0 or more, a value above 400 loses them until it is 400
-// or less (400 itself stays).  Values that are not finite are returned as
-// they are.
-double gradsInTurn(double g);
+// A direction in grads brought into 0..400 (400 itself stays).
+using geometry::gradsInTurn;
 
 }  // namespace liro::alignment

@@ -8,14 +8,16 @@
 // Positive radius turns right; positive side offset lies to the right.
 //
 // Out-of-table access is harmless: a read gives 0.0 and a write is dropped.
-// In checked builds (LIRO_CHECKED_TABLES) a non-zero value written outside the
-// table aborts at the next access, so a routine that writes off the table is
-// found by the tests and the fuzzer.
+// A non-zero value written outside the table is a fault of the program
+// (common/table_faults.hpp), found at the next access of the table or at the
+// end of the job: it aborts (TableFaults::Abort, the default: tests,
+// sanitizer and fuzzing builds) or ends the run as an internal error.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
+
+#include "common/table_faults.hpp"
 
 namespace liro::alignment {
 
@@ -70,12 +72,8 @@ inline constexpr int kScratch24 = 24;
 struct Storage {
   // R(row, col), 1-based.  See the header comment for out-of-table access.
   double& R(int row, int column) {
-    checkSink();
-    if (row < 1 || row > kRows || column < 1 || column > kCols) {
-      sink_ = 0.0;
-      sinkLive_ = true;
-      return sink_;
-    }
+    checkWrites();
+    if (row < 1 || row > kRows || column < 1 || column > kCols) return sinkFor("R", row, column);
     return r_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
   }
   double R(int row, int column) const {
@@ -85,24 +83,16 @@ struct Storage {
 
   // Method code M(row), 1-based; same out-of-table rules.
   int& M(int row) {
-    checkSink();
-    if (row < 1 || row > kRows) {
-      msink_ = 0;
-      sinkLive_ = true;
-      return msink_;
-    }
+    checkWrites();
+    if (row < 1 || row > kRows) return intSinkFor("M", row);
     return m_[static_cast<std::size_t>(row - 1)];
   }
   int M(int row) const { return (row < 1 || row > kRows) ? 0 : m_[static_cast<std::size_t>(row - 1)]; }
 
   // Constraint flag of NSEG (1: constraint data at both ends), 1-based.
   int& flag(int row) {
-    checkSink();
-    if (row < 1 || row > kRows) {
-      msink_ = 0;
-      sinkLive_ = true;
-      return msink_;
-    }
+    checkWrites();
+    if (row < 1 || row > kRows) return intSinkFor("NSEG flags", row);
     return flags_[static_cast<std::size_t>(row - 1)];
   }
   int flag(int row) const { return (row < 1 || row > kRows) ? 0 : flags_[static_cast<std::size_t>(row - 1)]; }
@@ -162,12 +152,36 @@ struct Storage {
     return input_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
   }
 
- private:
-  void checkSink() {
-#if defined(LIRO_CHECKED_TABLES)
-    if (sinkLive_ && (sink_ != 0.0 || msink_ != 0)) std::abort();  // a write outside the table
-#endif
+  // What a value written outside the table does (see the header comment).
+  void setTableFaults(common::TableFaults mode) { faults_ = mode; }
+
+  // Reports a non-zero value written outside the table since the last access.
+  void checkWrites() {
+    if (sinkLive_ && (sink_ != 0.0 || msink_ != 0)) {
+      sinkLive_ = false;
+      sink_ = 0.0;
+      msink_ = 0;
+      common::tableIndexFault(faults_, sinkTable_, sinkRow_, sinkColumn_);
+    }
     sinkLive_ = false;
+  }
+
+ private:
+  double& sinkFor(const char* table, int row, int column) {
+    sink_ = 0.0;
+    sinkLive_ = true;
+    sinkTable_ = table;
+    sinkRow_ = row;
+    sinkColumn_ = column;
+    return sink_;
+  }
+  int& intSinkFor(const char* table, int row) {
+    msink_ = 0;
+    sinkLive_ = true;
+    sinkTable_ = table;
+    sinkRow_ = row;
+    sinkColumn_ = 0;
+    return msink_;
   }
 
   std::array<std::array<double, kCols>, kRows> r_{};
@@ -177,6 +191,10 @@ struct Storage {
   double sink_ = 0.0;
   int msink_ = 0;
   bool sinkLive_ = false;
+  const char* sinkTable_ = "R";
+  int sinkRow_ = 0;
+  int sinkColumn_ = 0;
+  common::TableFaults faults_ = common::TableFaults::Abort;
 };
 
 }  // namespace liro::alignment

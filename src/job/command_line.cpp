@@ -13,6 +13,11 @@ bool allDigits(const std::string& s) {
   return !s.empty();
 }
 
+std::string lower(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+
 CommandLine error(std::string text) {
   CommandLine c;
   c.action = CommandLine::Action::Error;
@@ -76,9 +81,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       common::Date d;
       if (!parseDate(value, d)) return error("--date takes a date as YYYY-MM-DD, not '" + value + "'");
       c.setup.date = d;
-    } else if (value == "cp865") {
+    } else if (lower(value) == "cp865") {
       c.setup.encoding = listing::Encoding::Cp865;
-    } else if (value == "utf8" || value == "utf-8") {
+    } else if (lower(value) == "utf8" || lower(value) == "utf-8") {
       c.setup.encoding = listing::Encoding::Utf8;
     } else {
       return error("--encoding takes cp865 or utf8, not '" + value + "'");
@@ -109,17 +114,30 @@ std::string helpText() {
          "\n"
          "options:\n"
          "  --date YYYY-MM-DD      the computation date printed in the headings (default: today)\n"
-         "  --encoding cp865|utf8  the listing's encoding (default: cp865)\n"
+         "  --encoding cp865|utf8  the listing's encoding, in any case (default: UTF-8 for a\n"
+         "                         listing on a terminal, else cp865)\n"
          "  --export DIR           also write every computed alignment into the folder DIR\n"
          "                         (created when missing) as LandXML 1.2, CSV and an SVG plan:\n"
          "                         DIR/NN-2101-COMPUTATION.xml, .csv, .svg (NN: the job in the run)\n"
          "  --help                 this text\n"
          "  --version              the program's version\n"
          "\n"
-         "exit status: 0 done; 1-3 the run was stopped with that stop code; 2 also a bad\n"
-         "command line or a file that cannot be opened; 4 the deck ended inside a job;\n"
-         "5 the console input ended during the dialogue; 6 the listing or the table-10\n"
-         "file could not be written; 7 an internal error.\n";
+         "Console lines (liro: ...) go to the standard error; \"Return code N\" to the\n"
+         "standard output, or to the standard error when the listing is there.\n"
+         "\n"
+         "exit status:\n"
+         "   0  a clean run\n"
+         " 1-3  a program stopped the run with that stop code (\"Return code N\")\n"
+         "   4  the deck ended inside a job\n"
+         "   5  the console input ended during the dialogue\n"
+         "   8  the work budget was exceeded (fuzzing only)\n"
+         "   9  the run ended, but at least one job reported errors (one line each:\n"
+         "      liro: job N (PROGRAM COMPUTATION-NUMBER): FIRST MESSAGE)\n"
+         "  64  a bad command line\n"
+         "  66  the deck is missing or cannot be read\n"
+         "  70  an internal error\n"
+         "  73  an output cannot be created, or names the deck or the other output\n"
+         "  74  a read error of the deck or a write error of an output\n";
 }
 
 }  // namespace liro::job

@@ -13,7 +13,11 @@ namespace {
 
 constexpr const char* kProgramTable[5] = {"2101  ", "2102  ", "2103  ", "2104  ", "SLUT  "};
 
-void message(Run& run, const char* text) { listing::pageTop(run.listing, {text, ""}); }
+// Both messages of the job loop are errors of the job they end.
+void message(Run& run, const char* text) {
+  listing::pageTop(run.listing, {text, ""});
+  run.noteJobError(text);
+}
 
 // A card and the column after its card type.
 struct TypedCard {
@@ -76,11 +80,14 @@ void jobLoop(Run& run, const ProgramTable& programs) {
       auto next = run.deck.next();
       if (!next) break;
       run.tick();
+      ++run.jobNumber;
       card = cutType(run.listing, *next);
       if (card->type != 90) {
+        // The cards without a program card count as a job of their own.
         message(run, " 90-KORT MANGLER , BEREGNING FORTSETTER MED NESTE JOBB");
         card = skipToProgramCard(run);
         if (!card) break;
+        ++run.jobNumber;
       }
     }
     newCycle = true;
@@ -117,10 +124,10 @@ void jobLoop(Run& run, const ProgramTable& programs) {
       message(run, " FEIL PROGRAMNUMMER , BEREGNING FORTSETTER MED NESTE JOBB");
       card = skipToProgramCard(run);
       if (!card) break;
+      ++run.jobNumber;
       newCycle = false;
       continue;
     }
-    ++run.jobNumber;
     const Driver& driver = programs.drivers[static_cast<std::size_t>(entry - 1)];
     if (driver) {
       driver(run);

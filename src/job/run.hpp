@@ -24,18 +24,21 @@
 
 namespace liro::job {
 
-// Exit statuses of the program.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitStop1 = 1;         // stop code 1: unknown card type in a 2101 deck
-inline constexpr int kExitStop2 = 2;         // stop code 2 (also: usage, a file that cannot be opened)
-inline constexpr int kExitStop3 = 3;         // stop code 3
-inline constexpr int kExitUsage = 2;         // bad command line, missing deck, file not creatable
-inline constexpr int kExitEndOfDeck = 4;     // the deck ended inside a job
-inline constexpr int kExitConsoleClosed = 5; // the console input ended during the dialogue
-inline constexpr int kExitWriteError = 6;    // the listing or the table-10 file could not be written
-inline constexpr int kExitInternalError = 7; // an unexpected failure inside the program
-inline constexpr int kExitWorkBudget = 8;    // the run exceeded its work budget (fuzzing only)
-inline constexpr int kExitReadError = 74;    // the deck could not be read (an I/O error)
+// Exit statuses of the program; each means one thing.
+inline constexpr int kExitOk = 0;              // a clean run
+inline constexpr int kExitStop1 = 1;           // stop code 1: a card type a 2101 deck does not know
+inline constexpr int kExitStop2 = 2;           // stop code 2
+inline constexpr int kExitStop3 = 3;           // stop code 3
+inline constexpr int kExitEndOfDeck = 4;       // the deck ended inside a job
+inline constexpr int kExitConsoleClosed = 5;   // the console input ended during the dialogue
+inline constexpr int kExitWorkBudget = 8;      // the run exceeded its work budget (fuzzing only)
+inline constexpr int kExitJobErrors = 9;       // the run ended, but at least one job reported errors
+inline constexpr int kExitUsage = 64;          // a bad command line
+inline constexpr int kExitNoDeck = 66;         // the deck is missing or cannot be read
+inline constexpr int kExitInternalError = 70;  // an unexpected failure inside the program
+inline constexpr int kExitCannotCreate = 73;   // an output cannot be created, or names the deck or the other output
+inline constexpr int kExitReadError = 74;      // a read error of the deck
+inline constexpr int kExitWriteError = 74;     // a write error of the listing or the table-10 file
 
 // Stops the whole run.  Thrown by a routine, caught once at the top, where the
 // listing is flushed, "Return code " and the code go to the console (for the
@@ -59,7 +62,13 @@ class WorkBudgetExceeded : public std::runtime_error {
 
 struct Run {
   Run(CardReader& deck_, listing::Listing& listing_, std::ostream& table10File_, std::ostream& console_)
-      : deck(deck_), listing(listing_), table10File(table10File_), console(console_) {}
+      : deck(deck_), listing(listing_), table10File(table10File_), console(console_) {
+    // Error lines of the shared routines (the card scanner) count for the
+    // job in which they are printed.
+    listing.setErrorObserver([this](std::string_view message) { noteJobError(message); });
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   CardReader& deck;
   listing::Listing& listing;   // unit 6

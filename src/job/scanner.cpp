@@ -15,6 +15,7 @@ void echoCard(listing::Listing& out, const Card& card, const char* text) {
   out.empty();
   out.put(listing::Line().x(1).raw(card.text()));
   out.put(listing::Line().x(2).t(text));
+  out.noteError(text);
 }
 
 // The digits of one number field: integer part and fraction part.

@@ -150,92 +150,149 @@ int startupDialogue(Console& console, RunSetup& setup) {
   return kExitOk;
 }
 
-std::optional<std::string> checkSetup(const RunSetup& setup) {
-  if (auto problem = deckProblem(setup.deckPath)) return problem;
+std::optional<SetupProblem> checkSetup(const RunSetup& setup) {
+  if (auto problem = deckProblem(setup.deckPath)) return SetupProblem{kExitNoDeck, *problem};
   if (!setup.listingPath.empty() && sameFile(setup.listingPath, setup.deckPath)) {
-    return "listing file '" + setup.listingPath + "' is the deck file; the deck would be emptied before it is read";
+    return SetupProblem{kExitCannotCreate, "listing file '" + setup.listingPath +
+                                               "' is the deck file; the deck would be emptied before it is read"};
   }
   if (sameFile(setup.table10Path, setup.deckPath)) {
-    return "table-10 file '" + setup.table10Path + "' is the deck file; the deck would be emptied before it is read";
+    return SetupProblem{kExitCannotCreate, "table-10 file '" + setup.table10Path +
+                                               "' is the deck file; the deck would be emptied before it is read"};
   }
   if (!setup.listingPath.empty() && sameFile(setup.listingPath, setup.table10Path)) {
-    return "listing file and table-10 file are the same file '" + setup.listingPath + "'";
+    return SetupProblem{kExitCannotCreate,
+                        "listing file and table-10 file are the same file '" + setup.listingPath + "'"};
   }
   return std::nullopt;
 }
 
+namespace {
+
+// An output opened for writing without emptying it (writes go to its end,
+// which is its beginning once it has been emptied).
+struct Output {
+  explicit Output(std::string p) : path(std::move(p)) {}
+  std::string path;
+  std::ofstream file;
+  bool created = false;  // it did not exist before
+
+  bool open() {
+    std::error_code ec;
+    created = !fs::exists(path, ec) && !ec;
+    file.open(path, std::ios::binary | std::ios::app);
+    return static_cast<bool>(file);
+  }
+  // Gives the output up: closed, and removed when this run created it.
+  void abandon() {
+    file.close();
+    std::error_code ec;
+    if (created) fs::remove(path, ec);
+  }
+  // Empties a regular file; a device or a pipe is left as it is.  The
+  // system's reason when that fails.
+  std::optional<std::string> empty() {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    fs::resize_file(path, 0, ec);
+    if (ec) return ec.message();
+    return std::nullopt;
+  }
+  // Closes; true when everything written has reached the file.
+  bool close() {
+    const bool good = static_cast<bool>(file);
+    file.close();
+    return !good || static_cast<bool>(file);
+  }
+};
+
+}  // namespace
+
 int runSetup(const RunSetup& setup, Console& console, const ProgramTable& programs) {
   if (auto problem = checkSetup(setup)) {
-    console.err << "liro: " << *problem << "\n";
-    return kExitUsage;
+    console.err << "liro: " << problem->message << "\n";
+    return problem->status;
   }
   std::ifstream deckFile(setup.deckPath, std::ios::binary);
   if (!deckFile) {
     console.err << "liro: cannot open deck file '" << setup.deckPath << "': " << std::strerror(errno) << "\n";
-    return kExitUsage;
+    return kExitNoDeck;
   }
   // The export folder first: a run refused for it leaves the listing and
   // the table-10 file as they were.
   if (!setup.exportFolder.empty()) {
     if (auto problem = exports::prepareExportFolder(setup.exportFolder)) {
       console.err << "liro: cannot create export folder " << *problem << "\n";
-      return kExitUsage;
+      return kExitCannotCreate;
     }
   }
-  std::ofstream listingFile;
-  if (!setup.listingPath.empty()) {
-    listingFile.open(setup.listingPath, std::ios::binary | std::ios::trunc);
-    if (!listingFile) {
-      console.err << "liro: cannot create listing file '" << setup.listingPath << "': " << std::strerror(errno)
-                  << "\n";
-      return kExitUsage;
-    }
+  // No output is touched before both can be opened: both are opened as they
+  // stand, then both are emptied.
+  const bool listingOnConsole = setup.listingPath.empty();
+  Output listingFile{setup.listingPath};
+  Output table10File{setup.table10Path};
+  const auto cannotCreate = [&](const char* what, const std::string& path, const std::string& reason) {
+    console.err << "liro: cannot create " << what << " '" << path << "': " << reason << "\n";
+    return kExitCannotCreate;
+  };
+  if (!listingOnConsole && !listingFile.open()) {
+    return cannotCreate("listing file", setup.listingPath, std::strerror(errno));
   }
-  std::ofstream table10File(setup.table10Path, std::ios::binary | std::ios::trunc);
-  if (!table10File) {
-    console.err << "liro: cannot create table-10 file '" << setup.table10Path << "': " << std::strerror(errno)
-                << "\n";
-    return kExitUsage;
+  if (!table10File.open()) {
+    const std::string reason = std::strerror(errno);
+    if (!listingOnConsole) listingFile.abandon();
+    return cannotCreate("table-10 file", setup.table10Path, reason);
   }
+  if (!listingOnConsole) {
+    if (auto reason = listingFile.empty()) return cannotCreate("listing file", setup.listingPath, *reason);
+  }
+  if (auto reason = table10File.empty()) return cannotCreate("table-10 file", setup.table10Path, *reason);
 
+  // With the listing on the standard output, the console's own lines go to
+  // the standard error, so that the listing stays clean.
+  Console messages{console.in, listingOnConsole ? console.err : console.out, console.err, console.outIsTerminal};
+  const listing::Encoding encoding =
+      setup.encoding ? *setup.encoding
+                     : (listingOnConsole && console.outIsTerminal ? listing::Encoding::Utf8 : listing::Encoding::Cp865);
   CardReader reader(deckFile, &console.err);
-  listing::Listing out(setup.listingPath.empty() ? console.out : listingFile, setup.encoding);
-  Run run(reader, out, table10File, console.out);
+  listing::Listing out(listingOnConsole ? console.out : listingFile.file, encoding);
+  Run run(reader, out, table10File.file, messages.out);
   run.fixedDate = setup.date;
   run.table10FileNamed = setup.table10FileNamed;
   run.exportFolder = setup.exportFolder;
   OutputNames names;
   names.deck = "deck file '" + setup.deckPath + "'";
-  names.listing = setup.listingPath.empty() ? std::string("the listing (standard output)")
-                                            : "listing file '" + setup.listingPath + "'";
+  names.listing = listingOnConsole ? std::string("the listing (standard output)")
+                                   : "listing file '" + setup.listingPath + "'";
   names.table10 = "table-10 file '" + setup.table10Path + "'";
-  int status = runJobs(run, programs, console, names);
-  if (status != kExitWriteError) {
-    // A full disk may only show when the files are closed.
-    if (!setup.listingPath.empty()) {
-      listingFile.close();
-      if (!listingFile) {
-        console.err << "liro: cannot write " << names.listing << "\n";
-        status = kExitWriteError;
-      }
-    }
-    table10File.close();
-    if (!table10File) {
-      console.err << "liro: cannot write " << names.table10 << "\n";
-      status = kExitWriteError;
-    }
+  int status = runJobs(run, programs, messages, names);
+  // A full disk may only show when the files are closed.
+  if (!listingOnConsole && !listingFile.close()) {
+    console.err << "liro: cannot write " << names.listing << "\n";
+    status = kExitWriteError;
+  }
+  if (!table10File.close()) {
+    console.err << "liro: cannot write " << names.table10 << "\n";
+    status = kExitWriteError;
   }
   if (!run.exportFailure.empty()) {
     console.err << "liro: " << run.exportFailure << "\n";
-    if (status == kExitOk) status = kExitWriteError;
+    if (status == kExitOk || status == kExitJobErrors) status = kExitWriteError;
   }
   return status;
 }
+
+namespace {
+
+std::string orDash(const std::string& word) { return word.empty() ? std::string("-") : word; }
+
+}  // namespace
 
 int runJobs(Run& run, const ProgramTable& programs, Console& console, const OutputNames& names) {
   int status = kExitOk;
   int stopCode = 0;
   bool returnCode = false;
+  bool writeFailed = false;
   std::string message;
   try {
     jobLoop(run, programs);
@@ -247,7 +304,7 @@ int runJobs(Run& run, const ProgramTable& programs, Console& console, const Outp
     status = kExitReadError;
     message = "cannot read " + names.deck + ": " + e.what();
   } catch (const listing::WriteError&) {
-    status = kExitWriteError;
+    writeFailed = true;
     message = "cannot write " + (run.table10File ? names.listing : names.table10);
   } catch (const WorkBudgetExceeded& e) {
     status = kExitWorkBudget;
@@ -258,7 +315,6 @@ int runJobs(Run& run, const ProgramTable& programs, Console& console, const Outp
   }
 
   // Keep everything written so far, whatever ended the run.
-  bool writeFailed = status == kExitWriteError;
   if (!writeFailed) {
     try {
       run.listing.flush();
@@ -278,7 +334,13 @@ int runJobs(Run& run, const ProgramTable& programs, Console& console, const Outp
 
   if (returnCode) console.out << "Return code " << stopCode << "\n";
   console.out.flush();
+  // One line for each job whose listing holds an error message.
+  for (const auto& e : run.jobErrors) {
+    console.err << "liro: job " << e.job << " (" << orDash(e.program) << " " << orDash(e.computation)
+                << "): " << e.message << "\n";
+  }
   if (!message.empty()) console.err << "liro: " << message << "\n";
+  if (status == kExitOk && !run.jobErrors.empty()) status = kExitJobErrors;
   return status;
 }
 

@@ -25,6 +25,7 @@ struct Console {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  bool outIsTerminal = false;  // `out` is a terminal (a listing there is UTF-8 by default)
 };
 
 // The files of a run and the options that shape it.
@@ -34,7 +35,9 @@ struct RunSetup {
   std::string table10Path = "TITAB.LRO";   // the default table-10 file
   int table10FileNamed = 0;                // 1 when the table-10 file was named
   std::optional<common::Date> date;        // fixed computation date, else the calendar
-  listing::Encoding encoding = listing::Encoding::Cp865;
+  // The listing's encoding; not given: UTF-8 for a listing on a terminal,
+  // else code page 865.
+  std::optional<listing::Encoding> encoding;
   std::string exportFolder;                // --export DIR; empty: no exports
 };
 
@@ -53,16 +56,26 @@ inline constexpr const char* kDefaultTable10 = "TITAB.LRO";
 // ends before the three answers are given.
 int startupDialogue(Console& console, RunSetup& setup);
 
-// Why `setup` cannot run, or nothing: a deck that is missing, not a file or
-// not readable, or an output that names the deck or names the other output.
-std::optional<std::string> checkSetup(const RunSetup& setup);
+// Why `setup` cannot run, with its exit status, or nothing: a deck that is
+// missing, not a file or not readable (kExitNoDeck), an output that names
+// the deck or names the other output (kExitCannotCreate).
+struct SetupProblem {
+  int status = 0;
+  std::string message;
+};
+std::optional<SetupProblem> checkSetup(const RunSetup& setup);
 
 // True when the two paths name one file (existing or not).
 bool sameFile(const std::string& a, const std::string& b);
 
 // Opens the files of `setup`, runs every job with `programs`, and returns the
-// exit status.  A file that cannot be opened or created: one line on
-// console.err naming it and the system's reason, kExitUsage.
+// exit status.  The two outputs are opened as they stand and emptied only
+// when both are open, so a refused run leaves every file as it was (an
+// output it created is removed again).  A file that cannot be opened or
+// created: one line on console.err naming it and the system's reason,
+// kExitNoDeck for the deck, kExitCannotCreate for an output.  With the
+// listing on console.out the console lines ("Return code") go to
+// console.err.
 int runSetup(const RunSetup& setup, Console& console, const ProgramTable& programs);
 
 // How the two outputs are named in an error line.
@@ -75,10 +88,13 @@ struct OutputNames {
 // The top of a run: the job loop, then the listing and the table-10 file
 // flushed, whatever ended the run.  A RunStop with code 1 to 3 writes
 // "Return code " and the code on console.out; another code writes the stop's
-// message on console.err.  A write error of the listing or the table-10 file
-// ends with kExitWriteError, an exceeded work budget with kExitWorkBudget,
-// any other exception with kExitInternalError, each with a line on
-// console.err.
+// message on console.err.  A read error of the deck ends with kExitReadError,
+// a write error of the listing or the table-10 file with kExitWriteError, an
+// exceeded work budget with kExitWorkBudget, any other exception with
+// kExitInternalError, each with a line on console.err.  Then one line on
+// console.err for each job that reported an error,
+//   liro: job N (PROGRAM COMPUTATION-NUMBER): FIRST MESSAGE
+// and, when the run itself ended well, kExitJobErrors if there was any.
 int runJobs(Run& run, const ProgramTable& programs, Console& console, const OutputNames& names = OutputNames());
 
 }  // namespace liro::job

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,14 @@ class Listing {
   // Flushes; throws WriteError when the stream has failed.
   void flush();
 
+  // Error lines: a routine that prints an error message in this listing
+  // tells it so with noteError (the message in UTF-8); the run keeps the
+  // first one of each job for its summary.  No observer: nothing happens.
+  void setErrorObserver(std::function<void(std::string_view)> observer) { errorObserver_ = std::move(observer); }
+  void noteError(std::string_view utf8) {
+    if (errorObserver_) errorObserver_(utf8);
+  }
+
   std::uint64_t linesWritten() const { return lines_; }
   Encoding encoding() const { return encoding_; }
 
@@ -73,6 +82,7 @@ class Listing {
   std::ostream* out_;
   Encoding encoding_;
   std::uint64_t lines_ = 0;
+  std::function<void(std::string_view)> errorObserver_;
 };
 
 }  // namespace liro::listing

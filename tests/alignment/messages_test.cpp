@@ -193,4 +193,46 @@ TEST(ControlListing, HeadingOncePerJobAndFirstElementInErrorKept) {
   EXPECT_EQ(lines(t.lst.str()).size(), 2 * kHeading.size() + 8);
 }
 
+// Which messages count as errors of the job (the run's summary and exit
+// status 9): the summary keeps the first error line, trimmed, in UTF-8.
+TEST(Messages, ErrorsOfTheJobForTheSummary) {
+  for (int code = 0; code <= 26; ++code) {
+    TestRun t;
+    setCurrent(t);
+    FEILEL(t.run, code, 12.0, 3.456, 78.9);
+    const bool note = code == 10 || code == 15 || code == 17 || code == 18 || code == 19 || code == 20;
+    ASSERT_EQ(t.shared.jobErrors.size(), note ? 0u : 1u) << "FEILEL " << code;
+    if (code == 11) {
+      EXPECT_EQ(t.shared.jobErrors[0].message, "ELEMENT   12. INGEN LØSNING INNENFOR TILSLUTNINGSELEMENTET");
+    }
+  }
+  struct TabCase {
+    int code;
+    double x;
+    bool error;
+  };
+  const TabCase cases[] = {
+      {1, 0.0, true},      {4, 0.0, true},     {9, 0.0, true},      {13, 0.0, true},   {14, 0.0, false},
+      {15, 0.0, true},     {16, 0.04, false},  {16, 0.06, true},    {17, 0.0015, false}, {17, 0.002, true},
+      {18, 0.0, false},    {19, 0.0, true},    {0, 0.0, true},      {25, 0.0, true},
+  };
+  for (const auto& c : cases) {
+    TestRun t;
+    setCurrent(t);
+    FEILTAB(t.run, c.code, 3, c.x, 1, 2);
+    ASSERT_EQ(t.shared.jobErrors.size(), c.error ? 1u : 0u) << "FEILTAB " << c.code << " " << c.x;
+    if (c.code == 19) {
+      EXPECT_EQ(t.shared.jobErrors[0].message, "FEIL I KORTREKKEFØLGEN. BEREGNING FORTSETTER MED NESTE JOBB");
+    }
+  }
+  // Only the first error of a job is kept.
+  TestRun t;
+  setCurrent(t);
+  FEILTAB(t.run, 18);
+  FEILEL(t.run, 3, 5.0);
+  FEILEL(t.run, 8, 1.0, 2.0);
+  ASSERT_EQ(t.shared.jobErrors.size(), 1u);
+  EXPECT_EQ(t.shared.jobErrors[0].message, "BEREGNING AVBRUTT VED ELNR    5.");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "export/svg.hpp"
 #include "job/command_line.hpp"
+#include "job/run.hpp"
 #include "support/independent_geometry.hpp"
 #include "support/result_reader.hpp"
 
@@ -58,22 +59,23 @@ class ExportOption : public ::testing::Test {
 };
 
 TEST_F(ExportOption, CreatesTheFolderAndNamesTheFilesByJobProgramAndComputation) {
-  ASSERT_EQ(run("--export=a/b/c job.deck job.lst job.t10"), 0) << err;
-  EXPECT_EQ(err, "");
+  // Job 1 reported an error (status 9, its summary line); nothing about the exports.
+  ASSERT_EQ(run("--export=a/b/c job.deck job.lst job.t10"), liro::job::kExitJobErrors) << err;
+  EXPECT_EQ(err, "liro: job 1 (2101 U1): 01-KORT MANGLER\n");
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir_ / "a/b/c")) names.insert(entry.path().filename().string());
   // Job 1 computed nothing: no files.  "ÅS/2" made safe for a file name.
   EXPECT_EQ(names, (std::set<std::string>{"02-2101-AAS_2.xml", "02-2101-AAS_2.csv", "02-2101-AAS_2.svg"}));
   // Into an existing folder, again.
-  ASSERT_EQ(run("--export a/b/c job.deck job.lst job.t10"), 0) << err;
+  ASSERT_EQ(run("--export a/b/c job.deck job.lst job.t10"), liro::job::kExitJobErrors) << err;
 }
 
 TEST_F(ExportOption, AFolderThatCannotBeMadeRefusesTheRun) {
   std::ofstream(dir_ / "plain-file") << "x";
-  EXPECT_EQ(run("--export plain-file job.deck job.lst job.t10"), liro::job::kExitUsage);
+  EXPECT_EQ(run("--export plain-file job.deck job.lst job.t10"), liro::job::kExitCannotCreate);
   EXPECT_EQ(err, "liro: cannot create export folder 'plain-file' is not a folder\n");
   EXPECT_FALSE(fs::exists(dir_ / "job.lst"));  // refused before the outputs are opened
-  EXPECT_EQ(run("--export plain-file/sub job.deck job.lst job.t10"), liro::job::kExitUsage);
+  EXPECT_EQ(run("--export plain-file/sub job.deck job.lst job.t10"), liro::job::kExitCannotCreate);
   EXPECT_EQ(err.rfind("liro: cannot create export folder 'plain-file/sub': ", 0), 0u) << err;
   EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "job/run.hpp"
 #include "listing/format.hpp"
 #include "support/independent_geometry.hpp"
 #include "support/result_reader.hpp"
@@ -170,7 +171,10 @@ class ExportRun : public ::testing::TestWithParam<DeckCase> {
 };
 
 TEST_P(ExportRun, WritesThreeFilesPerComputedJobAndLeavesTheListingAsItWas) {
-  ASSERT_EQ(exported_.status, 0) << exported_.err;
+  // 9: a job reported errors (the deck with elements not computed).
+  ASSERT_TRUE(exported_.status == 0 || exported_.status == liro::job::kExitJobErrors) << exported_.err;
+  EXPECT_EQ(exported_.status, plain_.status);
+  EXPECT_EQ(exported_.err, plain_.err);
   EXPECT_EQ(exported_.listing, plainListing_);
   EXPECT_EQ(readFile((scratch_.dir / "table10.t10").string()).empty(), false);
   ASSERT_EQ(jobs_.size(), GetParam().stems.size());

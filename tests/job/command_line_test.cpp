@@ -55,7 +55,15 @@ TEST(CommandLine, Arguments) {
   ASSERT_TRUE(dated.setup.date.has_value());
   EXPECT_EQ(dated.setup.date->day * 1000000 + dated.setup.date->month * 10000 + dated.setup.date->year, 22122026);
   EXPECT_EQ(dated.setup.encoding, liro::listing::Encoding::Utf8);
-  EXPECT_EQ(parseCommandLine({"d"}).setup.encoding, liro::listing::Encoding::Cp865);
+  // Not given: the run decides (UTF-8 on a terminal, else code page 865).
+  EXPECT_FALSE(parseCommandLine({"d"}).setup.encoding.has_value());
+  // Encoding names in any case.
+  for (const char* name : {"UTF8", "utf-8", "UTF-8", "Utf8"}) {
+    EXPECT_EQ(parseCommandLine({"--encoding", name, "d"}).setup.encoding, liro::listing::Encoding::Utf8) << name;
+  }
+  for (const char* name : {"CP865", "cp865", "Cp865"}) {
+    EXPECT_EQ(parseCommandLine({"--encoding", name, "d"}).setup.encoding, liro::listing::Encoding::Cp865) << name;
+  }
   EXPECT_FALSE(parseCommandLine({"d"}).setup.date.has_value());
 }
 
@@ -120,40 +128,103 @@ class Program : public ::testing::Test {
 constexpr const char* kWrongProgramListing =
     " \f   \n\n\n\n FEIL PROGRAMNUMMER , BEREGNING FORTSETTER MED NESTE JOBB\n\n \f   \n";
 
-// Every refusal: exit status 2, one line on standard error, no prompt.
-TEST_F(Program, RefusalsEndWithStatus2AndOneLine) {
+constexpr const char* kWrongProgramSummary =
+    "liro: job 1 (2105 -): FEIL PROGRAMNUMMER , BEREGNING FORTSETTER MED NESTE JOBB\n";
+
+// Every refusal: its own exit status, one line on standard error, no prompt.
+TEST_F(Program, RefusalsEndWithTheirStatusAndOneLine) {
   struct Case {
     const char* args;
+    int status;
     const char* message;
   };
   const Case cases[] = {
-      {"missing.deck", "liro: deck file 'missing.deck' does not exist\n"},
-      {"--frobnicate job.deck", "liro: unknown option '--frobnicate' (see liro --help)\n"},
-      {"job.deck nodir/x.lst", "liro: cannot create listing file 'nodir/x.lst': No such file or directory\n"},
-      {"job.deck x.lst nodir/x.t10", "liro: cannot create table-10 file 'nodir/x.t10': No such file or directory\n"},
-      {"job.deck job.deck",
+      {"missing.deck", 66, "liro: deck file 'missing.deck' does not exist\n"},
+      {"--frobnicate job.deck", 64, "liro: unknown option '--frobnicate' (see liro --help)\n"},
+      {"job.deck nodir/x.lst", 73, "liro: cannot create listing file 'nodir/x.lst': No such file or directory\n"},
+      {"job.deck x.lst nodir/x.t10", 73,
+       "liro: cannot create table-10 file 'nodir/x.t10': No such file or directory\n"},
+      {"job.deck job.deck", 73,
        "liro: listing file 'job.deck' is the deck file; the deck would be emptied before it is read\n"},
-      {"job.deck - ./job.deck",
+      {"job.deck - ./job.deck", 73,
        "liro: table-10 file './job.deck' is the deck file; the deck would be emptied before it is read\n"},
-      {"job.deck same same", "liro: listing file and table-10 file are the same file 'same'\n"},
+      {"job.deck same same", 73, "liro: listing file and table-10 file are the same file 'same'\n"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(run(c.args, "job.deck\n\n\n"), 2) << c.args;
+    EXPECT_EQ(run(c.args, "job.deck\n\n\n"), c.status) << c.args;
     EXPECT_EQ(err, c.message) << c.args;
     EXPECT_EQ(out, "") << c.args;
     EXPECT_EQ(read("job.deck"), "90 2105\n90 SLUT\n") << c.args;
   }
+  EXPECT_FALSE(fs::exists(dir_ / "x.lst")) << "a listing created for a refused run is removed again";
+}
+
+// No output is touched before both can be opened: an existing listing keeps
+// its contents when the table-10 file cannot be created, and the other way
+// round.
+TEST_F(Program, ARefusedRunLeavesTheOutputsAsTheyWere) {
+  fs::create_directory(dir_ / "sub");
+  struct Case {
+    const char* args;
+    const char* kept;  // the existing output that must keep its contents
+  };
+  const Case cases[] = {
+      {"job.deck old.lst nodir/x.t10", "old.lst"},
+      {"job.deck old.lst sub", "old.lst"},
+      {"job.deck sub old.t10", "old.t10"},
+  };
+  for (const auto& c : cases) {
+    write(c.kept, "EARLIER RESULTS\n");
+    EXPECT_EQ(run(c.args), liro::job::kExitCannotCreate) << c.args;
+    EXPECT_EQ(read(c.kept), "EARLIER RESULTS\n") << c.args;
+    EXPECT_NE(err.find("liro: cannot create "), std::string::npos) << c.args << ": " << err;
+  }
+  // Once both can be opened, both are emptied and written from the start.
+  write("old.lst", std::string(5000, 'X'));
+  write("old.t10", std::string(5000, 'Y'));
+  EXPECT_EQ(run("--date 2026-12-22 job.deck old.lst old.t10"), liro::job::kExitJobErrors);
+  EXPECT_EQ(read("old.lst"), kWrongProgramListing);
+  EXPECT_EQ(read("old.t10"), "");
 }
 
 TEST_F(Program, ListingToStandardOutputOrAFile) {
-  EXPECT_EQ(run("--date 2026-12-22 job.deck"), 0);
+  EXPECT_EQ(run("--date 2026-12-22 job.deck"), liro::job::kExitJobErrors);
   EXPECT_EQ(out, kWrongProgramListing);
+  EXPECT_EQ(err, kWrongProgramSummary);
   EXPECT_TRUE(fs::exists(dir_ / "TITAB.LRO"));
-  EXPECT_EQ(run("job.deck - t.t10"), 0);
+  EXPECT_EQ(run("job.deck - t.t10"), liro::job::kExitJobErrors);
   EXPECT_EQ(out, kWrongProgramListing);
-  EXPECT_EQ(run("job.deck j.lst t.t10"), 0);
-  EXPECT_EQ(out + err, "");
+  EXPECT_EQ(run("job.deck j.lst t.t10"), liro::job::kExitJobErrors);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, kWrongProgramSummary);
   EXPECT_EQ(read("j.lst"), kWrongProgramListing);
+  write("slut.deck", "90 SLUT\n");
+  EXPECT_EQ(run("slut.deck j.lst t.t10"), liro::job::kExitOk);
+  EXPECT_EQ(out + err, "");
+}
+
+// With the listing on the standard output, "Return code" goes to the
+// standard error; with the listing in a file, to the standard output.
+TEST_F(Program, ConsoleLinesStayOutOfAListingOnTheStandardOutput) {
+  write("stop.deck", "90 2101 A B 7\n91\n92\n93\n\n");
+  const std::string warning = "liro: deck line 5: card type 0 is not a card of program 2101, the run stops: a blank card\n";
+  const std::string summary = "liro: job 1 (2101 7): UKJENT TABELL-NR. ELLER 93-KORT MANGLER\n";
+  EXPECT_EQ(run("--date 2026-12-22 stop.deck - t.t10"), 1);
+  EXPECT_EQ(out.find("Return code"), std::string::npos);
+  EXPECT_NE(out.find(" UKJENT TABELL-NR. ELLER 93-KORT MANGLER\n"), std::string::npos);
+  EXPECT_EQ(err, warning + "Return code 1\n" + summary);
+  EXPECT_EQ(run("--date 2026-12-22 stop.deck s.lst t.t10"), 1);
+  EXPECT_EQ(out, "Return code 1\n");
+  EXPECT_EQ(err, warning + summary);
+}
+
+// The deck's read error is reported with the deck's name and the system's
+// reason, and what was written before it is kept.
+TEST_F(Program, AReadErrorOfTheDeck) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+  EXPECT_EQ(run("/proc/self/mem x.lst x.t10"), liro::job::kExitReadError);
+  EXPECT_EQ(err, "liro: cannot read deck file '/proc/self/mem': Input/output error\n");
+  EXPECT_EQ(out, "");
 }
 
 TEST_F(Program, HelpAndVersion) {
@@ -168,11 +239,11 @@ TEST_F(Program, DialogueWithoutArguments) {
   const std::string start =
       "\n L I N J E B E R E G N I N G     LIRO\n\n VERSJON   : 3/12-1984\n Levert av : Morvena A.S.   \n\n"
       "\n INNFIL (INNGANGSDATA)               : ";
-  EXPECT_EQ(run("", "nope\njob.deck\n\nt.t10\n"), 0);
+  EXPECT_EQ(run("", "nope\njob.deck\n\nt.t10\n"), liro::job::kExitJobErrors);
   EXPECT_EQ(out, start + " *** Fil finnes ikke ***\n" + "\n INNFIL (INNGANGSDATA)               : " +
                      "\n UTFIL (UTSKRIFT)      / CON /       : " + "\n UTFIL (EVT. 10-TAB.)  / TITAB.LRO / : " +
                      kWrongProgramListing);
-  EXPECT_EQ(err, "");
+  EXPECT_EQ(err, kWrongProgramSummary);
   EXPECT_EQ(run("", "nope\n"), liro::job::kExitConsoleClosed);
   EXPECT_EQ(run("", ""), liro::job::kExitConsoleClosed);
   EXPECT_EQ(out, start + "\n");
@@ -188,14 +259,19 @@ TEST_F(Program, ClosedPipeIsAWriteError) {
                           "' big.deck - t.t10 2>stderr.txt; echo $? >status.txt; } | head -c 10 >/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(std::atoi(read("status.txt").c_str()), liro::job::kExitWriteError);
-  EXPECT_EQ(read("stderr.txt"), "liro: cannot write the listing (standard output)\n");
+  // The jobs' summary lines come first; the last line says why the run ended.
+  const std::string e = read("stderr.txt");
+  const std::string last = "liro: cannot write the listing (standard output)\n";
+  ASSERT_GE(e.size(), last.size());
+  EXPECT_EQ(e.substr(e.size() - last.size()), last);
 }
 
 TEST_F(Program, FullDiskIsAWriteError) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   EXPECT_EQ(run("job.deck /dev/full t.t10"), liro::job::kExitWriteError);
-  EXPECT_EQ(err, "liro: cannot write listing file '/dev/full'\n");
-  EXPECT_EQ(run("job.deck x.lst /dev/full"), 0) << "nothing written to the table-10 file";
+  EXPECT_EQ(err, std::string(kWrongProgramSummary) + "liro: cannot write listing file '/dev/full'\n");
+  write("slut.deck", "90 SLUT\n");
+  EXPECT_EQ(run("slut.deck x.lst /dev/full"), 0) << "nothing written to the table-10 file";
 }
 
 }  // namespace

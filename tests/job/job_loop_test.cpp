@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,18 @@ struct LoopCase {
   const char* deck;
   std::vector<int> programsRun;
   std::string listing;
+  std::vector<int> errorJobs = {};  // jobs named in the summary lines (counted from 1)
 };
+
+// The job numbers of the summary lines  liro: job N (...): ...
+std::vector<int> summaryJobs(const std::string& console) {
+  std::vector<int> jobs;
+  const std::string tag = "liro: job ";
+  for (auto at = console.find(tag); at != std::string::npos; at = console.find(tag, at + 1)) {
+    jobs.push_back(std::atoi(console.c_str() + at + tag.size()));
+  }
+  return jobs;
+}
 
 TEST(JobLoop, DecksAndListings) {
   const LoopCase cases[] = {
@@ -71,17 +83,17 @@ TEST(JobLoop, DecksAndListings) {
       {"one job of each program", "90 2101\n99\n90 2102\n99\n90 2103\n99\n90 2104\n99\n", {1, 2, 3, 4}, kEject},
       {"SLUT after a job", "90 2102\n99\n90 SLUT\n90 2101\n99\n", {2}, kEject},
       {"prefix before the program number", "90 LIRO-2101\n99\n", {1}, kEject},
-      {"program field glued to the card type", "902101\n99\n", {}, kMissing90 + std::string(kEject)},
+      {"program field glued to the card type", "902101\n99\n", {}, kMissing90 + std::string(kEject), {1}},
       {"wrong program number: skip to the next program card", "90 2105 P1\n 2 1 2\n 1 2\n99\n90 2103\n99\n", {3},
-       kWrongProgram + std::string(kEject)},
-      {"first card not a program card", " 2 1\n99\n90 2102\n99\n", {2}, kMissing90 + std::string(kEject)},
-      {"blank first card", "\n90 2101\n99\n", {1}, kMissing90 + std::string(kEject)},
-      {"deck ends while skipping", "91 TITEL\n 2 1\n", {}, kMissing90 + std::string(kEject)},
+       kWrongProgram + std::string(kEject), {1}},
+      {"first card not a program card", " 2 1\n99\n90 2102\n99\n", {2}, kMissing90 + std::string(kEject), {1}},
+      {"blank first card", "\n90 2101\n99\n", {1}, kMissing90 + std::string(kEject), {1}},
+      {"deck ends while skipping", "91 TITEL\n 2 1\n", {}, kMissing90 + std::string(kEject), {1}},
       {"program card without 2 or S: skipped silently", "90 LIRO-XYZ\n 1 1\n90 2104\n99\n", {4}, kEject},
       {"program card holding nothing more", "90\n90 2101\n99\n", {1}, kEject},
       {"S of SLUT found after other text", "90 LIRO-SLUT\n90 2101\n99\n", {}, kEject},
       {"driver stops at the next program card", "90 2101\n 2 1\n90 2102\n99\n", {1, 2}, kEject},
-      {"cards after the end card", "90 2101\n99\n 2 1\n90 2102\n99\n", {1, 2}, kMissing90 + std::string(kEject)},
+      {"cards after the end card", "90 2101\n99\n 2 1\n90 2102\n99\n", {1, 2}, kMissing90 + std::string(kEject), {2}},
       {"DOS line ends", "90 2101\r\n99\r\n90 SLUT\r\n", {1}, kEject},
   };
   for (const auto& c : cases) {
@@ -89,8 +101,30 @@ TEST(JobLoop, DecksAndListings) {
     const auto r = runDeck(c.deck, rec.table());
     EXPECT_EQ(programs(rec.calls), c.programsRun) << c.what;
     EXPECT_EQ(r.listing, c.listing) << c.what;
-    EXPECT_EQ(r.stopCode, 0) << c.what;
+    EXPECT_EQ(summaryJobs(r.console), c.errorJobs) << c.what << ": " << r.console;
+    EXPECT_EQ(r.stopCode, c.errorJobs.empty() ? liro::job::kExitOk : liro::job::kExitJobErrors) << c.what;
   }
+}
+
+// Jobs are counted in the order of the deck; a stretch of cards without a
+// program card, and a program card with a wrong number, count as jobs; the
+// summary line gives the program and computation number and the first error.
+TEST(JobLoop, JobNumbersOfTheSummary) {
+  ProgramTable t;
+  t.drivers[0] = [](liro::job::Run& run) {
+    run.noteJobError(" FIRST ERROR ");
+    run.noteJobError(" SECOND ERROR");
+    liro::job::skipJobDriver(run);
+  };
+  const auto r = runDeck(
+      "90 2102 A P 7\n99\n 2 1\n90 2101 A P 8\n99\n90 2105 A P 9\n99\n90 2101 A P\n99\n90\n90 2101 A P 10\n99\n", t);
+  EXPECT_EQ(r.console,
+            "liro: job 2 (- -): 90-KORT MANGLER , BEREGNING FORTSETTER MED NESTE JOBB\n"
+            "liro: job 3 (2101 8): FIRST ERROR\n"
+            "liro: job 4 (2105 9): FEIL PROGRAMNUMMER , BEREGNING FORTSETTER MED NESTE JOBB\n"
+            "liro: job 5 (2101 -): FIRST ERROR\n"
+            "liro: job 6 (2101 10): FIRST ERROR\n");
+  EXPECT_EQ(r.stopCode, liro::job::kExitJobErrors);
 }
 
 // Words 1 to 15 of the identification block, as the driver sees them.

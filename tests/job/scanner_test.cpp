@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "job/scanner.hpp"
 
@@ -226,6 +228,22 @@ TEST(Lestekst, CharactersRunOutInsideAWord) {
   for (auto& x : w) x = liro::common::makeWord("OLD");
   LESTEKST(w, 10, card, column);  // column 81: nothing happens
   EXPECT_EQ(word(w[0]), "OLD   ");
+}
+
+// Each error block is also told to the listing's observer (the run keeps the
+// first error of the job for its summary).
+TEST(Scanner, ErrorBlocksAreNotedAsErrors) {
+  std::ostringstream lst;
+  Listing out(lst);
+  std::vector<std::string> noted;
+  out.setErrorObserver([&](std::string_view m) { noted.emplace_back(m); });
+  const Card card = cardAt("1,5 1.2.3 7");
+  int column = 1;
+  LESR(out, card, column, 0.0);
+  LESR(out, card, column, 0.0);
+  LESR(out, card, column, 0.0);
+  EXPECT_EQ(noted, (std::vector<std::string>{"LINJA OVENFOR INNEHOLDER EN ELLER FLERE ULOVLIGE KARAKTERER",
+                                             "ET AV FELTENE I LINJA OVENFOR INNEHOLDER MER ENN ET DESIMALPUNKTUM"}));
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(StartupDialogue, ListingOnTheConsole) {
   Dialogue d("job.deck\n\n\n");
   ASSERT_EQ(d.status, liro::job::kExitOk);
   const int status = liro::job::runSetup(d.setup, d.console, ProgramTable{});
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, liro::job::kExitJobErrors);
   EXPECT_EQ(d.out.str(), std::string(kBanner) + kDeckPrompt + kListingPrompt + kTable10Prompt +
                              " \f   \n\n\n\n FEIL PROGRAMNUMMER , BEREGNING FORTSETTER MED NESTE JOBB\n\n \f   \n");
   EXPECT_TRUE(fs::exists("TITAB.LRO"));  // opened even when nothing is written to it
@@ -165,10 +165,11 @@ TEST_F(RunSetupFiles, RefusedSetups) {
     const char* listing;
     const char* table10;
     const char* message;  // part of the one error line
+    int status = liro::job::kExitCannotCreate;
   };
   const Case cases[] = {
-      {"missing deck", "none.deck", "a.lst", "a.t10", "deck file 'none.deck' does not exist"},
-      {"deck is a directory", "sub", "a.lst", "a.t10", "deck file 'sub' is a directory"},
+      {"missing deck", "none.deck", "a.lst", "a.t10", "deck file 'none.deck' does not exist", liro::job::kExitNoDeck},
+      {"deck is a directory", "sub", "a.lst", "a.t10", "deck file 'sub' is a directory", liro::job::kExitNoDeck},
       {"listing is the deck", "job.deck", "./job.deck", "a.t10", "listing file './job.deck' is the deck file"},
       {"table-10 file is the deck", "job.deck", "a.lst", "sub/../job.deck", "table-10 file 'sub/../job.deck' is the deck"},
       {"both outputs one file", "job.deck", "same.out", "same.out", "the same file 'same.out'"},
@@ -184,7 +185,7 @@ TEST_F(RunSetupFiles, RefusedSetups) {
     std::istringstream in;
     std::ostringstream out, err;
     Console console{in, out, err};
-    EXPECT_EQ(liro::job::runSetup(s, console, ProgramTable{}), liro::job::kExitUsage) << c.what;
+    EXPECT_EQ(liro::job::runSetup(s, console, ProgramTable{}), c.status) << c.what;
     EXPECT_NE(err.str().find(c.message), std::string::npos) << c.what << ": " << err.str();
     EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << c.what << ": one line";
     EXPECT_EQ(read("job.deck"), "90 SLUT\n") << c.what << ": the deck is untouched";
@@ -212,6 +213,45 @@ TEST_F(RunSetupFiles, WritesListingAndTable10File) {
     EXPECT_EQ(read("job.lst"), enc == liro::listing::Encoding::Utf8 ? " BRØNN\n \f   \n" : " BR\x9dNN\n \f   \n");
     EXPECT_EQ(read("job.t10"), "10 CARD\n");
     EXPECT_EQ(out.str() + err.str(), "");
+  }
+}
+
+// Not given, the encoding is UTF-8 for a listing on a terminal and code
+// page 865 for a file or a pipe; given, it holds everywhere.
+TEST_F(RunSetupFiles, DefaultEncodingFollowsWhereTheListingGoes) {
+  write("job.deck", "90 2101\n99\n");
+  ProgramTable t;
+  t.drivers[0] = [](liro::job::Run& run) {
+    run.listing.put(liro::listing::Line().x(1).t("BRØNN"));
+    liro::job::skipJobDriver(run);
+  };
+  using liro::listing::Encoding;
+  struct Case {
+    const char* what;
+    bool toFile;
+    bool terminal;
+    std::optional<Encoding> given;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"terminal", false, true, std::nullopt, true},
+      {"pipe", false, false, std::nullopt, false},
+      {"file, run from a terminal", true, true, std::nullopt, false},
+      {"terminal, cp865 asked for", false, true, Encoding::Cp865, false},
+      {"file, UTF-8 asked for", true, false, Encoding::Utf8, true},
+  };
+  for (const auto& c : cases) {
+    RunSetup s;
+    s.deckPath = "job.deck";
+    if (c.toFile) s.listingPath = "job.lst";
+    s.table10Path = "job.t10";
+    s.encoding = c.given;
+    std::istringstream in;
+    std::ostringstream out, err;
+    Console console{in, out, err, c.terminal};
+    EXPECT_EQ(liro::job::runSetup(s, console, t), 0) << c.what;
+    const std::string listing = c.toFile ? read("job.lst") : out.str();
+    EXPECT_EQ(listing, c.utf8 ? " BRØNN\n \f   \n" : " BR\x9dNN\n \f   \n") << c.what;
   }
 }
 
@@ -255,17 +295,27 @@ TEST(RunJobs, EveryWayARunEnds) {
       {"deck ends inside a job",
        [](liro::job::Run&) { throw RunStop(liro::job::kExitEndOfDeck, "the deck ended inside a 2101 job"); }, 0,
        false, 4, "", "liro: the deck ended inside a 2101 job\n"},
-      {"listing cannot be written", [](liro::job::Run& r) { r.listing.put(" X"); }, 1, false, 6, "",
+      {"listing cannot be written", [](liro::job::Run& r) { r.listing.put(" X"); }, 1, false, 74, "",
        "liro: cannot write the listing\n"},
-      {"table-10 file cannot be written", [](liro::job::Run& r) { r.table10File << "10\n"; }, 0, true, 6, "",
+      {"table-10 file cannot be written", [](liro::job::Run& r) { r.table10File << "10\n"; }, 0, true, 74, "",
        "liro: cannot write the table-10 file\n"},
       {"stop, then the listing cannot be flushed",
        [](liro::job::Run& r) {
          r.listing.put(" X");
          throw RunStop(2);
        },
-       2, false, 6,
+       2, false, 74,
        "Return code 2\n", "liro: cannot write the listing\n"},
+      {"deck read error", [](liro::job::Run&) { throw liro::job::DeckReadError("Input/output error"); }, 0, false,
+       liro::job::kExitReadError, "", "liro: cannot read the deck: Input/output error\n"},
+      {"a job reported an error", [](liro::job::Run& r) { r.noteJobError("  BEREGNING AVBRUTT VED ELNR    3. "); },
+       0, false, liro::job::kExitJobErrors, "", "liro: job 1 (2101 -): BEREGNING AVBRUTT VED ELNR    3.\n"},
+      {"a stop code wins over job errors",
+       [](liro::job::Run& r) {
+         r.noteJobError(" UKJENT TABELL-NR. ELLER 93-KORT MANGLER");
+         throw RunStop(1);
+       },
+       0, false, 1, "Return code 1\n", "liro: job 1 (2101 -): UKJENT TABELL-NR. ELLER 93-KORT MANGLER\n"},
       {"work budget", [](liro::job::Run& r) { for (;;) r.tick(); }, 0, false, liro::job::kExitWorkBudget, "",
        "work budget exceeded"},
       {"unexpected failure", [](liro::job::Run&) { throw std::out_of_range("row 101"); }, 0, false,

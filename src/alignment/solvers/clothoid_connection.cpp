@@ -19,16 +19,16 @@ using listing::Line;
 namespace locus {
 
 Pose chainEnd(const Storage& s, double y, double x, double t, int row) {
-  const double a = s.R(row, 22), c = s.R(row, 23), d = s.R(row, 24);
-  const double st = std::sin(t), ct = std::cos(t);
-  return {y + a * st + c * ct, x + a * ct - c * st, t + d};
+  const geometry::Point q = geometry::advance({{x, y}, t}, s.R(row, 22), s.R(row, 23));
+  return {q.y, q.x, t + s.R(row, 24)};
 }
 
-Pose shiftRight(const Pose& p, double r) { return {p.y + r * std::cos(p.dir), p.x - r * std::sin(p.dir), p.dir}; }
-
-double distanceFromLine(const Pose& p, double y, double x) {
-  return (y - p.y) * std::cos(p.dir) - (x - p.x) * std::sin(p.dir);
+Pose shiftRight(const Pose& p, double r) {
+  const geometry::Point q = geometry::offsetRight({{p.x, p.y}, p.dir}, r);
+  return {q.y, q.x, p.dir};
 }
+
+double distanceFromLine(const Pose& p, double y, double x) { return geometry::rightDistance({{p.x, p.y}, p.dir}, {x, y}); }
 
 double turnSign(const Storage& s, int c) {
   const double r2 = s.R(c, col::kRBeg), r3 = s.R(c, col::kREnd);

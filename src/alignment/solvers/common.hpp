@@ -8,6 +8,8 @@
 #include "alignment/elements.hpp"
 #include "alignment/storage.hpp"
 #include "alignment/context.hpp"
+#include "geometry/angles.hpp"
+#include "geometry/plane.hpp"
 #include "listing/listing.hpp"
 
 namespace liro::alignment::solvers {
@@ -36,13 +38,7 @@ inline double clothoidLengthFromOrigin(double a, double r) {
 inline void setSolverLength(double& cell, double length) { cell = (length == 0.0) ? 1e-6 : length; }
 
 // A direction difference brought into (-pi, pi].
-inline double angleDiff(double a) {
-  if (!std::isfinite(a)) return 0.0;
-  a = std::fmod(a, kTwoPi);
-  if (a > kPi) a -= kTwoPi;
-  if (a <= -kPi) a += kTwoPi;
-  return a;
-}
+inline double angleDiff(double a) { return geometry::signedAngle(a, kTwoPi); }
 
 // A copy of some element rows (all 24 columns and the method code), to be put
 // back as they were: the retry with the other solution starts from the table
@@ -169,14 +165,15 @@ inline JoiningPoint joiningPoint(const Storage& s, int e, int side) {
   const int chainRow = first ? kChainFirstRow : kChainSecondRow;
   JoiningPoint j;
   j.t = s.R(e, first ? 19 : 20);
-  j.py = y + offset * std::cos(j.t);
-  j.px = x - offset * std::sin(j.t);
+  const geometry::Point p = geometry::offsetRight({{x, y}, j.t}, offset);
+  j.py = p.y;
+  j.px = p.x;
   const double len = s.R(e, 22);
   if (s.R(e, 12) != s.R(e, 8) && len != 0.0 && len != kCentreOnlyLength) j.psi = std::atan2(s.R(e, 12) - s.R(e, 8), len);
   j.t1 = j.t + j.psi;
-  const double a = chainAlong(s, chainRow), c = chainAcross(s, chainRow);
-  j.qy = j.py + a * std::sin(j.t1) + c * std::cos(j.t1);
-  j.qx = j.px + a * std::cos(j.t1) - c * std::sin(j.t1);
+  const geometry::Point q = geometry::advance({p, j.t1}, chainAlong(s, chainRow), chainAcross(s, chainRow));
+  j.qy = q.y;
+  j.qx = q.x;
   j.turn = chainTurn(s, chainRow);
   j.u = j.t1 + j.turn;
   return j;
@@ -185,7 +182,7 @@ inline JoiningPoint joiningPoint(const Storage& s, int e, int side) {
 // Signed distance of the point (py, px) from the line through (qy, qx) in
 // direction u: positive to the right of the direction.
 inline double rightDistance(double py, double px, double qy, double qx, double u) {
-  return (py - qy) * std::cos(u) - (px - qx) * std::sin(u);
+  return geometry::rightDistance({{qx, qy}, u}, {px, py});
 }
 
 }  // namespace liro::alignment::solvers

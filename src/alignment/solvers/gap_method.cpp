@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "alignment/elements.hpp"
 #include "alignment/geometry.hpp"
@@ -12,6 +14,7 @@
 #include "alignment/solvers/clothoid_connection.hpp"
 #include "alignment/solvers/common.hpp"
 #include "alignment/solvers/line_circle.hpp"
+#include "geometry/angles.hpp"
 
 namespace liro::alignment::solvers {
 namespace {
@@ -137,8 +140,10 @@ struct AttemptSnapshot {
 
 enum class KResult { Accepted, Failed, Retry };
 
-// Finishes K from its start and end as the two sides left them.
-KResult finishK(Context& run, int k) {
+// Finishes K from its start and end as the two sides left them.  A circle
+// whose arc does not run forward is reported with message 6 unless the
+// caller reports it itself.
+KResult finishK(Context& run, int k, bool reportBackwardArc = true) {
   Storage& s = run.alignment;
   const double r = s.R(k, col::kRBeg);
   if (r == 0.0) {
@@ -162,19 +167,146 @@ KResult finishK(Context& run, int k) {
     s.R(k, col::kTangentX) = 0.0;
   }
   if (w > 0.0) return KResult::Accepted;
-  FEILEL(run, 6, s.R(k, col::kElNr), s.R(k, col::kCompLength));
+  if (reportBackwardArc) FEILEL(run, 6, s.R(k, col::kElNr), s.R(k, col::kCompLength));
   return KResult::Retry;
+}
+
+// Fixes both sides of the gap from the solver's lengths in row 96: E1 at its
+// length from its start and the chain after it up to K, E2 at its length
+// back from its end and the chain before it back to K.
+void fixSides(Context& run, int e1, int e2, int k, int fPrime, int gPrime) {
+  Storage& s = run.alignment;
+  // The side before the gap.
+  setSolverLength(s.R(e1, col::kLBeg), lengthOnFirst(s));
+  s.R(e1, col::kDirStart) = s.R(e1, col::kOffDirStart);
+  fixPoint(run, e1);
+  radiusAtConnection(s, e1, true);
+  LAG(run, e1, fPrime);
+  EFO(run, fPrime, k - 1, 1);
+
+  // The side after the gap.
+  s.R(e2, col::kLEnd) = lengthOnSecond(s);
+  if (!pointPresent(s.R(e2, col::kYStart), s.R(e2, col::kXStart))) {
+    s.R(e2, col::kYStart) = s.R(e2, col::kYEnd);
+    s.R(e2, col::kXStart) = s.R(e2, col::kXEnd);
+    setSolverLength(s.R(e2, col::kLBeg), -lengthOnSecond(s));
+    s.R(e2, col::kYEnd) = 0.0;
+    s.R(e2, col::kXEnd) = 0.0;
+    s.R(e2, col::kLEnd) = 0.0;
+  } else {
+    s.R(e2, col::kLBeg) = 0.0;  // the length is measured from the end
+  }
+  s.R(e2, col::kDirEnd) = s.R(e2, col::kOffDirEnd);
+  fixPoint(run, e2);
+  radiusAtConnection(s, e2, false);
+  LAG(run, e2, gPrime);
+  EFO(run, gPrime, k + 1, -1);
+}
+
+// ---------------------------------------------------------------------------
+// The forward solution, for a circle K without a point of its own: the
+// connection that lies in the turn from E1 to E2 (the turn between their
+// directions at the connection points, less than a half circle either way),
+// with K turning the way its radius says, and every element running forward:
+// a length on a fixed element neither runs back over it nor, on a clothoid or
+// an element of a fixed group, beyond it.
+
+// Radians to grads in message 24.
+constexpr double kGradsPerRadian = 63.662;
+
+// Chain turns of the two sides: the forward change of direction from E1's
+// connection point to K's start, and from K's end to E2's connection point.
+struct ChainTurns {
+  double before = 0.0, after = 0.0;
+};
+
+// K's signed turn when K starts in direction u1 and ends in direction u2
+// (radians, positive right): the turn between the fixed elements at the
+// connection points, within a half circle, less the chains' turns.
+double turnLeftToK(double u1, double u2, const ChainTurns& chains) {
+  const double atFirst = u1 - chains.before, atSecond = u2 + chains.after;
+  return angleDiff(atSecond - atFirst) - chains.before - chains.after;
+}
+
+// A length w on fixed element e that runs forward.
+bool runsForward(const Storage& s, int e, double w) {
+  if (w == 0.0) return true;
+  if (w < 0.0) return false;
+  if (isClothoid(s, e) || s.M(e) >= 10) return w < s.R(e, col::kLengthCopy);
+  return true;
+}
+
+// One solution of a connection solver, judged.
+struct ForwardVerdict {
+  int candidate = 0;                   // status word it was asked with: 0 or kOtherSolution
+  int e1 = 0, e2 = 0;
+  double l1 = 0.0, l2 = 0.0;           // lengths as the acceptance check sees them
+  bool firstForward = false, secondForward = false;
+  bool turnKnown = false;              // the turn could be judged before fixing the sides
+  double kTurn = 0.0;                  // K's signed turn
+  bool turnForward = false;
+  bool forward() const { return firstForward && secondForward && (!turnKnown || turnForward); }
+};
+
+// Judges the lengths the solver left in row 96 for the pair (e1, e2) of the
+// gap between f and g, and K's turn where both fixed elements are lines or
+// circles (their direction at a length is a closed form).
+ForwardVerdict judge(const Storage& s, int f, int g, int e1, int e2, int k, int candidate,
+                     const ChainTurns& chains) {
+  ForwardVerdict v;
+  v.candidate = candidate;
+  v.e1 = e1;
+  v.e2 = e2;
+  const double l1 = lengthOnFirst(s), l2 = lengthOnSecond(s);
+  // As the acceptance check sees them: a length on an element without a
+  // point at its far side counts as 0.
+  v.l1 = pointPresent(s.R(f, col::kYEnd), s.R(f, col::kXEnd)) ? l1 : 0.0;
+  v.l2 = pointPresent(s.R(g, col::kYStart), s.R(g, col::kXStart)) ? l2 : 0.0;
+  v.firstForward = runsForward(s, e1, v.l1);
+  v.secondForward = runsForward(s, e2, v.l2);
+  if (isClothoid(s, e1) || isClothoid(s, e2)) return v;
+  const JoiningPoint j1 = joiningPoint(s, e1, kFirstSide);
+  const JoiningPoint j2 = joiningPoint(s, e2, kSecondSide);
+  double u1 = j1.u, u2 = j2.u;
+  if (isCircle(s, e1)) u1 += l1 / s.R(e1, col::kRBeg);
+  if (isCircle(s, e2)) u2 -= l2 / s.R(e2, col::kRBeg);
+  v.turnKnown = true;
+  v.kTurn = turnLeftToK(u1, u2, chains);
+  v.turnForward = v.kTurn * sgn(s.R(k, col::kRBeg)) > 0.0;
+  return v;
+}
+
+// The reasons a connection is not the forward one, printed when no pair of
+// connection elements gave a forward solution: message 24 with the turn
+// left to K (grads) when K would turn against its radius, else message 6
+// for a length that runs back over its element and message 14 for one that
+// leaves a clothoid or a fixed group.
+void reportRefusal(Context& run, const ForwardVerdict& v, int k) {
+  Storage& s = run.alignment;
+  if (v.turnKnown && !v.turnForward) {
+    FEILEL(run, 24, s.R(k, col::kElNr), v.kTurn * kGradsPerRadian);
+    return;
+  }
+  const std::pair<int, double> sides[2] = {{v.firstForward ? 0 : v.e1, v.l1}, {v.secondForward ? 0 : v.e2, v.l2}};
+  for (const auto& [e, w] : sides) {
+    if (e == 0) continue;
+    FEILEL(run, w < 0.0 ? 6 : 14, s.R(e, col::kElNr), w);
+  }
+}
+
+// The better of two judged solutions: forward before not forward; among
+// forward ones the smaller turn of K (the earlier on ties); among the others
+// one whose turn is right (its lengths are what is wrong).
+bool better(const ForwardVerdict& a, const ForwardVerdict& b, double r) {
+  if (a.forward() != b.forward()) return a.forward();
+  if (a.forward()) return a.kTurn * sgn(r) < b.kTurn * sgn(r);
+  const bool aTurn = !a.turnKnown || a.turnForward, bTurn = !b.turnKnown || b.turnForward;
+  return aTurn && !bTurn;
 }
 
 }  // namespace
 
-double VINKNORM(double a) {
-  if (!std::isfinite(a)) return 0.0;
-  if (std::fabs(a) > kTwoPi) a = std::fmod(a, kTwoPi);  // any number of full turns, sign kept
-  if (a > kTurnHigh) a -= kTwoPi;
-  if (a < kTurnLow) a += kTwoPi;
-  return a;
-}
+double VINKNORM(double a) { return geometry::angleInWindow(a, kTurnLow, kTurnHigh, kTwoPi); }
 
 int OVERLAPP(Context& run, int e, double w) {
   Storage& s = run.alignment;
@@ -309,7 +441,7 @@ void LAG(Context& run, int e, int n) {
   }
 }
 
-void MET1(Context& run, int f, int g, int k) {
+void MET1(Context& run, int f, int g, int k, GapChoice choice) {
   Storage& s = run.alignment;
   s.status = 0;
   trace3(run, " *** MET1", f, g, k);
@@ -345,12 +477,72 @@ void MET1(Context& run, int f, int g, int k) {
       {f + 1, g, a2 * b1}, {f, g, a2 * a1}, {f + 1, g + 1, b2 * b1}, {f, g + 1, b2 * a1}};
   const int fPrime = f0 + 1;
   const int gPrime = g - 1;
+  const bool forward = choice == GapChoice::Forward && s.R(k, col::kRBeg) != 0.0;
+  const ChainTurns chains{chainTurn(s, kChainFirstRow), -chainTurn(s, kChainSecondRow)};
+  std::vector<ForwardVerdict> refusals;
   for (const Combination& c : combinations) {
     const int selector = c.product + 1;
     if (selector == 1) continue;
     s.status = 0;
     AttemptSnapshot before;
     before.save(s);
+    if (forward) {
+      // Each solution the solver has (two for the line/circle pairs, which
+      // give the other on request), judged before any side is fixed.
+      const int solutions = (selector == 3 || selector == 5) ? 2 : 1;
+      std::vector<ForwardVerdict> verdicts;
+      for (int n = 0; n < solutions; ++n) {
+        run.tick();
+        if (n > 0) before.restore(s);
+        s.status = n == 0 ? 0 : kOtherSolution;
+        callSolver(run, selector, c.e1, c.e2, k);
+        if (s.status == kNoSolution) break;
+        verdicts.push_back(judge(s, f, g, c.e1, c.e2, k, s.status, chains));
+      }
+      if (verdicts.empty()) continue;
+      std::size_t best = 0;
+      for (std::size_t i = 1; i < verdicts.size(); ++i) {
+        if (better(verdicts[i], verdicts[best], s.R(k, col::kRBeg))) best = i;
+      }
+      const ForwardVerdict& v = verdicts[best];
+      if (!v.forward()) {
+        refusals.push_back(v);
+        before.restore(s);
+        continue;
+      }
+      if (best + 1 != verdicts.size()) {
+        before.restore(s);
+        s.status = v.candidate;
+        callSolver(run, selector, c.e1, c.e2, k);
+      }
+      s.status = 0;
+      const double l1 = lengthOnFirst(s), l2 = lengthOnSecond(s);
+      lengthOnFirst(s) = v.l1;
+      lengthOnSecond(s) = v.l2;
+      UEB(run, c.e1, c.e2);
+      lengthOnFirst(s) = l1;
+      lengthOnSecond(s) = l2;
+      if (s.status == kNoSolution) {
+        before.restore(s);
+        continue;
+      }
+      fixSides(run, c.e1, c.e2, k, fPrime, gPrime);
+      const KResult result = finishK(run, k, false);
+      // K as the sides left it: its arc must run forward through the turn.
+      ForwardVerdict fixed = v;
+      fixed.turnKnown = true;
+      fixed.kTurn = turnLeftToK(s.R(k, col::kDirStart), s.R(k, col::kDirEnd), chains);
+      const double w = s.R(k, col::kCompLength) / std::fabs(s.R(k, col::kRBeg));
+      fixed.turnForward = result == KResult::Accepted && fixed.kTurn * sgn(s.R(k, col::kRBeg)) > 0.0 &&
+                          std::fabs(w - fixed.kTurn * sgn(s.R(k, col::kRBeg))) < 1e-6;
+      if (!fixed.turnForward) {
+        refusals.push_back(fixed);
+        before.restore(s);
+        continue;
+      }
+      s.R(k, col::kLengthCopy) = s.R(k, col::kCompLength);
+      return;
+    }
     for (int attempt = 1; attempt <= 2; ++attempt) {
       run.tick();
       callSolver(run, selector, c.e1, c.e2, k);
@@ -366,31 +558,7 @@ void MET1(Context& run, int f, int g, int k) {
       lengthOnSecond(s) = l2;
       if (s.status == kNoSolution) break;
 
-      // The side before the gap.
-      setSolverLength(s.R(c.e1, col::kLBeg), lengthOnFirst(s));
-      s.R(c.e1, col::kDirStart) = s.R(c.e1, col::kOffDirStart);
-      fixPoint(run, c.e1);
-      radiusAtConnection(s, c.e1, true);
-      LAG(run, c.e1, fPrime);
-      EFO(run, fPrime, k - 1, 1);
-
-      // The side after the gap.
-      s.R(c.e2, col::kLEnd) = lengthOnSecond(s);
-      if (!pointPresent(s.R(c.e2, col::kYStart), s.R(c.e2, col::kXStart))) {
-        s.R(c.e2, col::kYStart) = s.R(c.e2, col::kYEnd);
-        s.R(c.e2, col::kXStart) = s.R(c.e2, col::kXEnd);
-        setSolverLength(s.R(c.e2, col::kLBeg), -lengthOnSecond(s));
-        s.R(c.e2, col::kYEnd) = 0.0;
-        s.R(c.e2, col::kXEnd) = 0.0;
-        s.R(c.e2, col::kLEnd) = 0.0;
-      } else {
-        s.R(c.e2, col::kLBeg) = 0.0;  // the length is measured from the end
-      }
-      s.R(c.e2, col::kDirEnd) = s.R(c.e2, col::kOffDirEnd);
-      fixPoint(run, c.e2);
-      radiusAtConnection(s, c.e2, false);
-      LAG(run, c.e2, gPrime);
-      EFO(run, gPrime, k + 1, -1);
+      fixSides(run, c.e1, c.e2, k, fPrime, gPrime);
 
       const KResult result = finishK(run, k);
       if (result == KResult::Failed) {
@@ -411,6 +579,7 @@ void MET1(Context& run, int f, int g, int k) {
       return;
     }
   }
+  for (const ForwardVerdict& v : refusals) reportRefusal(run, v, k);
   FEILEL(run, 8, s.R(f, col::kElNr), s.R(g, col::kElNr));
   s.status = kNoSolution;
 }

@@ -17,7 +17,19 @@ namespace liro::alignment::solvers {
 // backwards is retried once with the other solution, from the table as it
 // was before the first attempt.  No pair accepted: message 8, status 1000.
 // The print switch adds trace lines only.
-void MET1(Context& run, int f, int g, int k);
+//
+// How a solution is chosen where a solver has several: by K's given point
+// (saved from K's start columns), or, for a circle K without a point of its
+// own, the forward solution: K lies in the turn from the first fixed element
+// to the second (less than a half circle between their directions at the
+// connection points) and turns the way its radius says, and no length on a
+// fixed element runs back over it (or, on a clothoid or a fixed group,
+// beyond it).  Without a forward solution, after the solver's own messages:
+// message 24 with K's turn (grads) when K would turn against its radius,
+// else message 6 (or 14) for each length on a fixed element that is wrong;
+// then message 8 and status 1000.
+enum class GapChoice { ByGivenPoint, Forward };
+void MET1(Context& run, int f, int g, int k, GapChoice choice = GapChoice::ByGivenPoint);
 
 // Kinds of the candidate connection elements at one side of a gap (1 line,
 // 2 circle, 3 clothoid, 0 none): d = +1 the fixed element before the gap,

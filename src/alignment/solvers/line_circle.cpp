@@ -24,8 +24,9 @@ constexpr double kTinyRadiusUsed = 0.0007999999797903001;
 
 // A point r to the right of (y, x) seen along direction u.
 void shiftRight(double& y, double& x, double r, double u) {
-  y += r * std::cos(u);
-  x -= r * std::sin(u);
+  const geometry::Point q = geometry::offsetRight({{x, y}, u}, r);
+  y = q.y;
+  x = q.x;
 }
 
 }  // namespace

@@ -74,16 +74,16 @@ ChainEnd commonStart(const Storage& s, int f, int d) {
   const double y = s.R(f, fwd ? 5 : 9), x = s.R(f, fwd ? 6 : 10);
   const double dir = s.R(f, fwd ? 19 : 20);
   const double off = s.R(f, fwd ? 8 : 12);
-  const double py = y + off * std::cos(dir), px = x - off * std::sin(dir);
+  const geometry::Point p = geometry::offsetRight({{x, y}, dir}, off);
   ChainEnd c;
   const double len = s.R(f, 22);
   if (s.R(f, 12) != s.R(f, 8) && len != 0.0 && len != kCentreOnlyLength) {
     c.psi = std::atan2(s.R(f, 12) - s.R(f, 8), len);
   }
   c.t = c.psi + dir;
-  const double a = s.R(94, 22), b = s.R(94, 23);
-  c.qy = py + a * std::sin(c.t) + b * std::cos(c.t);
-  c.qx = px + a * std::cos(c.t) - b * std::sin(c.t);
+  const geometry::Point q = geometry::advance({p, c.t}, s.R(94, 22), s.R(94, 23));
+  c.qy = q.y;
+  c.qx = q.x;
   c.u = s.R(94, 24) + c.t;
   return c;
 }
@@ -168,11 +168,10 @@ struct Locus {
 Locus locusOnF(Context& run, int f, int k, double l) {
   Storage& s = run.alignment;
   const ClothoidPoint p = pointOnClothoid(run, f, l);
-  const double a = s.R(94, 22), c = s.R(94, 23);
-  const double sn = std::sin(p.dir), cs = std::cos(p.dir);
+  const geometry::Point end = geometry::advance({{p.ox, p.oy}, p.dir}, s.R(94, 22), s.R(94, 23));
   Locus q;
-  q.qy = p.oy + sn * a + cs * c;
-  q.qx = p.ox + cs * a - sn * c;
+  q.qy = end.y;
+  q.qx = end.x;
   q.u = s.R(94, 24) + p.dir;
   const double rk = s.R(k, 2);
   q.cy = q.qy + rk * std::cos(q.u);

@@ -731,18 +731,20 @@ TEST(MethodDecks, ClothoidParameterOntoACircleGivenByItsCentre) {
 // reached the clothoid-parameter method, which divided by zero; it is now
 // refused there (message 13, computation broken off), while the same circle
 // with a point near the arc is fixed by the gap method.
-TEST(MethodDecks, CircleBetweenTwoLinesNeedsAPointNearTheArc) {
+TEST(MethodDecks, CircleBetweenTwoLinesWithOrWithoutAPointNearTheArc) {
+  // Without a point the circle takes the solution in the turn between the
+  // lines; the point of the second job chooses the same one.
   const std::string deck = liro::testing::readDeck("methods_circle_between_lines");
   const auto result = liro::testing::runDeck(deck);
   const std::string lst = result.listingUtf8();
-  EXPECT_NE(lst.find("EL    2. KLOTOIDE UMULIG, AVSTAND EL. VINKEL     0.00"), std::string::npos) << lst;
-  EXPECT_NE(lst.find("BEREGNING AVBRUTT VED ELNR    1."), std::string::npos);
+  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
   const auto recs = decks::readTable10(result.table10);
   ASSERT_EQ(recs.size(), 6u);
-  EXPECT_LT(recs[0].nr, 0.0) << "first job: not computed";
-  const std::vector<decks::Record> second(recs.begin() + 3, recs.end());
-  expectBetweenTwoLines(second, 1000, 2000, 1100, 2100, 1350, 2300, 1500, 2300);
-  EXPECT_EQ(second[1].r0, -300.0);
+  for (int job = 0; job < 2; ++job) {
+    const std::vector<decks::Record> records(recs.begin() + 3 * job, recs.begin() + 3 * job + 3);
+    expectBetweenTwoLines(records, 1000, 2000, 1100, 2100, 1350, 2300, 1500, 2300);
+    EXPECT_EQ(records[1].r0, -300.0);
+  }
 }
 
 // The example of README.md: the alignment of the clothoid-parameter deck,
