@@ -14,8 +14,10 @@ job::ProgramTable programTable(Programs& programs) {
     if (run.exportFolder.empty()) return;
     if (auto plan = alignment::resultPlan(run, programs.alignment.storage())) exports::writeJobFiles(run, *plan);
   };
-  // Programs 2102, 2103 and 2104 are not built yet: their jobs are skipped
-  // up to their end card (skipJobDriver, the job loop's stand-in).
+  table.drivers[1] = [&programs](job::Run& run) { programs.traverse.runJob(run); };
+  table.drivers[2] = [&programs](job::Run& run) { programs.mainLine.runJob(run); };
+  // Program 2104 is not built yet: its jobs are skipped up to their end card
+  // (skipJobDriver, the job loop's stand-in).
   return table;
 }
 

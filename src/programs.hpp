@@ -5,6 +5,8 @@
 #include "alignment/program.hpp"
 #include "common/table_faults.hpp"
 #include "job/job_loop.hpp"
+#include "mainline/program.hpp"
+#include "traverse/program.hpp"
 
 namespace liro {
 
@@ -13,9 +15,11 @@ namespace liro {
 struct Programs {
   // `faults`: what a value written outside a program's table does (abort in
   // tests, sanitizer and fuzzing builds; end the run in a release build).
-  explicit Programs(common::TableFaults faults = common::TableFaults::Abort) : alignment(faults) {}
+  explicit Programs(common::TableFaults faults = common::TableFaults::Abort) : alignment(faults), traverse(faults) {}
 
   alignment::AlignmentProgram alignment;  // 2101
+  traverse::TraverseProgram traverse;     // 2102
+  mainline::MainLineProgram mainLine;     // 2103
 };
 
 // The job loop's drivers (entries 2101, 2102, 2103, 2104) calling into

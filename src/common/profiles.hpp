@@ -19,6 +19,8 @@ struct TransferredProfiles {
   static constexpr int kRows = 1000;
   std::array<ProfileRow, kRows> rows{};
   std::int32_t next = 0;
+  // Local origin of the job that wrote the rows (add it for true coordinates).
+  double originX = 0.0, originY = 0.0;
 };
 
 }  // namespace liro::common
