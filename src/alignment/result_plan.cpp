@@ -18,6 +18,10 @@ std::string text(std::string_view cp865) {
   const auto first = t.find_first_not_of(' ');
   if (first == std::string::npos) return std::string();
   t = t.substr(first, t.find_last_not_of(' ') - first + 1);
+  // Control characters have no place in the XML of the exports.
+  for (char& c : t) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
   return listing::cp865ToUtf8(t);
 }
 
