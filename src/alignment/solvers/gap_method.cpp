@@ -211,9 +211,6 @@ void fixSides(Context& run, int e1, int e2, int k, int fPrime, int gPrime) {
 // a length on a fixed element neither runs back over it nor, on a clothoid or
 // an element of a fixed group, beyond it.
 
-// Radians to grads in message 24.
-constexpr double kGradsPerRadian = 63.662;
-
 // Chain turns of the two sides: the forward change of direction from E1's
 // connection point to K's start, and from K's end to E2's connection point.
 struct ChainTurns {
@@ -277,14 +274,16 @@ ForwardVerdict judge(const Storage& s, int f, int g, int e1, int e2, int k, int 
 }
 
 // The reasons a connection is not the forward one, printed when no pair of
-// connection elements gave a forward solution: message 24 with the turn
-// left to K (grads) when K would turn against its radius, else message 6
-// for a length that runs back over its element and message 14 for one that
-// leaves a clothoid or a fixed group.
+// connection elements gave a forward solution: when K would turn against its
+// radius, message 6 with the arc K would have to run backwards (as for a
+// circle K whose arc does not run forward); else message 6 for each length
+// that runs back over its element and message 14 for one that leaves a
+// clothoid or a fixed group.
 void reportRefusal(Context& run, const ForwardVerdict& v, int k) {
   Storage& s = run.alignment;
   if (v.turnKnown && !v.turnForward) {
-    FEILEL(run, 24, s.R(k, col::kElNr), v.kTurn * kGradsPerRadian);
+    const double r = s.R(k, col::kRBeg);
+    FEILEL(run, 6, s.R(k, col::kElNr), std::fabs(r) * v.kTurn * sgn(r));
     return;
   }
   const std::pair<int, double> sides[2] = {{v.firstForward ? 0 : v.e1, v.l1}, {v.secondForward ? 0 : v.e2, v.l2}};

@@ -121,11 +121,14 @@ TEST(CurveDecks, ChainsOfCirclesAndLinesOfGivenLength) {
 TEST(CurveDecks, RadiusAgainstTheTurnIsReportedAndNothingIsComputed) {
   const std::string deck = readDeck("curve_radius_wrong_sign");
   const std::vector<std::string> expected = {
-      " ELEMENT    2. FORBINDELSE UMULIG (VINKELDIFF.)    58.00",
+      // The arc the circle would have to run backwards: 350 m times the
+      // deflection of 58 grads, as for a circle whose arc runs backwards.
+      " ELEMENT    2. OVERLAPPING   -318.87",
       " INGEN FORBINDELSE MELLOM ELEMENTENE    1. -    3.",
       " BEREGNING AVBRUTT VED ELNR    1.",
   };
   EXPECT_EQ(messagesOf(deck), expected);
+  EXPECT_NEAR(350.0 * 58 * kG, 318.87, 0.005);
   const auto result = runDeck(deck);
   EXPECT_TRUE(readResult(result.listingUtf8()).empty()) << "no element placed";
   const auto records = decks::readTable10(result.table10);
