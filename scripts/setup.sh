@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build needs, where it is missing (Debian and Ubuntu
-# packages, through apt-get): cmake, ninja, g++ and GoogleTest.
+# packages, through apt-get): cmake, ninja, g++, GoogleTest, and time (the
+# tests measure the program's peak memory with it).
 set -euo pipefail
 need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 command -v timeout >/dev/null || need+=(coreutils)
+[ -x /usr/bin/time ] || need+=(time)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ ${#need[@]} -eq 0 ] && exit 0
 if ! command -v apt-get >/dev/null; then

@@ -233,16 +233,21 @@ TEST_F(Program, AReadErrorOfTheDeck) {
 TEST_F(Program, AnOverLongLineTakesNoMemory) {
   write("head.txt", "90 2101 A B 1\n91 T\n92\n93\n1 0 1 0\n94 ");
   write("tail.txt", "\n2 1 0 0 0 0\n2 1000 1060 2000 2080 0 0 0 0 3 3\n99\n");
+  // The program's own peak memory, from /usr/bin/time where it is installed:
+  // the children of this process count the test process's memory too (a
+  // forked shell starts as its copy), which is large in a sanitizer build.
+  const bool timed = fs::exists("/usr/bin/time");
+  const std::string timer = timed ? "/usr/bin/time -f %M -o mem.txt " : "";
   const std::string cmd = "cd '" + dir_.string() + "' && { cat head.txt; head -c 100000000 /dev/zero | tr '\\0' x; "
-                          "cat tail.txt; } | timeout 120 '" LIRO_BINARY "' /dev/stdin x.lst x.t10 2>stderr.txt";
+                          "cat tail.txt; } | timeout 120 " + timer + "'" LIRO_BINARY "' /dev/stdin x.lst x.t10 2>stderr.txt";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << read("stderr.txt");
   EXPECT_EQ(read("stderr.txt"), "liro: deck line 6: text beyond column 80 is ignored: '" + std::string(40, 'x') + "...'\n");
   EXPECT_NE(read("x.lst").find(" H O V E D P U N K T E R"), std::string::npos) << "the job after the line is computed";
-  rusage usage{};
-  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-  EXPECT_LT(usage.ru_maxrss, 60 * 1024) << "peak memory of the largest child, KB";
+  if (timed) {
+    EXPECT_LT(std::stol(read("mem.txt")), 60 * 1024) << "peak memory of the program, KB";
+  }
 }
 
 TEST_F(Program, HelpAndVersion) {
