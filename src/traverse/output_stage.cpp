@@ -99,6 +99,10 @@ void chordPointOutput(Context& c) {
         s.currentTangent = 1;
         printBlock(c, o.notSetOut ? form::kChordPointNotSetOut : form::kChordTangent, j, ' ');
         appendChordRecord(c, tj, o.v1, o.v2, o.r1, o.r2, o.pp1, o.pp2, s.pointX, s.pointY);
+      } else if (station == tj && s.tangents.at(j, tangent::kElement) != 0.0) {
+        // A chord point at a tangent point between two elements is a chord
+        // point of the chord-line output too: printed and recorded.
+        printBlock(c, o.notSetOut ? form::kChordPointNotSetOut : form::kChordPoint, p, ' ');
       }
       s.lastTangentV1 = o.v1;
       s.lastTangentR1 = o.r1;
