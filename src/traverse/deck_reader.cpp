@@ -21,6 +21,9 @@ constexpr int kSkipLimit = 2000;
 // Element begin and first traverse point farther apart than 5 times the
 // greatest traverse side length (in X or in Y): the deck is refused.
 constexpr double kLineToTraverseLimit = 5.0 * 1000.0;
+// A radius of this magnitude or more in the table-10 store is the infinite
+// radius of the alignment computation (1.6E13 in single precision).
+constexpr double kInfiniteRadiusFrom = 15900000387072.0;
 
 struct CutCard {
   Card card;
@@ -240,6 +243,10 @@ void endOfJobDeck(Context& c, int& status) {
     s.rowCount = std::clamp(store.p - 1, 0, kMaxElementRows);
     for (int n = 1; n <= s.rowCount; ++n) {
       for (int j = 1; j <= 10; ++j) s.rows.at(n, j) = store.V(n, j);
+      // The alignment computation's infinite radius is this program's 0.
+      for (int j : {row::kRBeg, row::kREnd}) {
+        if (std::fabs(s.rows.at(n, j)) >= kInfiniteRadiusFrom) s.rows.at(n, j) = 0.0;
+      }
     }
     originFromRowOne(s);
     for (int n = 1; n <= s.rowCount; ++n) reduceRow(s, n);
