@@ -7,8 +7,7 @@ job::ProgramTable programTable(Programs& programs) {
   table.drivers[0] = [&programs](job::Run& run) { programs.alignment.runJob(run); };
   table.drivers[1] = [&programs](job::Run& run) { programs.traverse.runJob(run); };
   table.drivers[2] = [&programs](job::Run& run) { programs.mainLine.runJob(run); };
-  // Program 2104 is not built yet: its jobs are skipped up to their end card
-  // (skipJobDriver, the job loop's stand-in).
+  table.drivers[3] = [&programs](job::Run& run) { programs.intersection.runJob(run); };
   return table;
 }
 

@@ -4,6 +4,7 @@
 
 #include "alignment/program.hpp"
 #include "common/table_faults.hpp"
+#include "intersection/driver.hpp"
 #include "job/job_loop.hpp"
 #include "mainline/program.hpp"
 #include "traverse/program.hpp"
@@ -15,11 +16,13 @@ namespace liro {
 struct Programs {
   // `faults`: what a value written outside a program's table does (abort in
   // tests, sanitizer and fuzzing builds; end the run in a release build).
-  explicit Programs(common::TableFaults faults = common::TableFaults::Abort) : alignment(faults), traverse(faults) {}
+  explicit Programs(common::TableFaults faults = common::TableFaults::Abort)
+      : alignment(faults), traverse(faults), intersection(faults) {}
 
   alignment::AlignmentProgram alignment;  // 2101
   traverse::TraverseProgram traverse;     // 2102
   mainline::MainLineProgram mainLine;     // 2103
+  intersection::Program intersection;     // 2104
 };
 
 // The job loop's drivers (entries 2101, 2102, 2103, 2104) calling into

@@ -459,6 +459,7 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
         step = Step::FinishAll;
         break;
       case Step::FinishAll:
+        checkJunctions(run);
         STAT(run, y0, x0);
         DRU(run);
         STANZ(run);

@@ -16,6 +16,11 @@ using listing::Line;
 
 constexpr double kRadToGrads = 63.6619772;
 constexpr int kExcluded = 100;
+// Consecutive computed elements meet within these (metres, radians).
+constexpr double kJunctionDistance = 0.001;
+constexpr double kJunctionAngle = 1e-5;
+constexpr double kGivenJunctionAngle = 0.00015707957169432254;  // 0.01 grads, single precision
+constexpr double kPi = 3.14159265358979323846;
 
 // The tangent intersection point of row e: the lines through the start point
 // in the start direction and through the end point in the end direction.
@@ -35,10 +40,14 @@ void tangentPoint(Context& run, int e) {
 // length of its geometry (column 22).  Fixed by its own points: a member of a
 // run of such elements (method code above 10), or a single one (constraint
 // data at both ends, its geometry derived from them) that no method touched.
+bool directionsFromGivenPoints(const Storage& s, int c) {
+  const bool single = s.flag(c) == 1 && s.R(c, col::kCompLength) == 0.0 && s.R(c, col::kLengthCopy) != 0.0;
+  return (s.M(c) > 10 || single) && s.R(c, col::kTangentX) == 0.0;
+}
+
 void complete(Context& run, int c) {
   Storage& s = run.alignment;
-  const bool single = s.flag(c) == 1 && s.R(c, col::kCompLength) == 0.0 && s.R(c, col::kLengthCopy) != 0.0;
-  if ((s.M(c) > 10 || single) && s.R(c, col::kTangentX) == 0.0) {
+  if (directionsFromGivenPoints(s, c)) {
     s.R(c, col::kDirStart) = s.R(c, col::kOffDirStart);
     s.R(c, col::kDirEnd) = s.R(c, col::kOffDirEnd);
     tangentPoint(run, c);
@@ -63,7 +72,44 @@ double offsetLineLength(const Storage& s, int e) {
   return v;
 }
 
+// Start and end direction of row c before it is completed.
+double startDirection(const Storage& s, int c) {
+  return s.R(c, directionsFromGivenPoints(s, c) ? col::kOffDirStart : col::kDirStart);
+}
+double endDirection(const Storage& s, int c) {
+  return s.R(c, directionsFromGivenPoints(s, c) ? col::kOffDirEnd : col::kDirEnd);
+}
+
 }  // namespace
+
+void checkJunctions(Context& run) {
+  Storage& s = run.alignment;
+  const int n = std::min(s.n, kMaxElements);
+  const int saved = s.cur;
+  int p = 0;  // the computed element before c
+  for (int c = 1; c <= n; ++c) {
+    run.tick();
+    if (s.M(c) == kExcluded) continue;
+    const bool computed = s.R(c, col::kElNr) >= 0.0;
+    const bool offsets = s.R(c, col::kSBeg) != 0.0 || s.R(c, col::kSEnd) != 0.0;
+    if (p != 0 && computed && !offsets) {
+      s.cur = c;
+      const double dy = s.R(c, col::kYStart) - s.R(p, col::kYEnd);
+      const double dx = s.R(c, col::kXStart) - s.R(p, col::kXEnd);
+      if (!(std::hypot(dy, dx) <= kJunctionDistance)) FEILTAB(run, 15);
+      // Two elements that both take their directions from their own given
+      // points (rounded to millimetres) meet within the tolerance of the
+      // input check.
+      const bool given = directionsFromGivenPoints(s, p) && directionsFromGivenPoints(s, c);
+      const double turn = std::remainder(startDirection(s, c) - endDirection(s, p), 2.0 * kPi);
+      if (!(std::fabs(turn) <= (given ? kGivenJunctionAngle : kJunctionAngle))) FEILTAB(run, 17, 0, turn);
+    }
+    // An element not computed, or one whose neighbours start and end on its
+    // offset lines, is no reference for the next.
+    p = computed && !offsets ? c : 0;
+  }
+  s.cur = saved;
+}
 
 void NSEG(Context& run) {
   Storage& s = run.alignment;

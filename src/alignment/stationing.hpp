@@ -28,6 +28,15 @@ void M4GR(Context& run);
 // 0..400.  Stations are written only for rows 1..N.
 void STAT(Context& run, double y0, double x0);
 
+// After the walk, before the stationing: every computed element (number not
+// negative, not excluded) must start where the computed element before it
+// ends, within 1 mm, and in its direction, within 1e-5 radians; where one
+// does not, FEILTAB 15 (" ULIKE KOORDINATER VED ELEMENTFØLGER") or 17
+// (" VINKELDIFFERENS VED ELEMENTFØLGER") names it.  Elements with side
+// offsets are passed over: their neighbours start and end on the offset
+// lines.  Local coordinates, radians.
+void checkJunctions(Context& run);
+
 // A direction in grads brought into 0..400 (400 itself stays).
 using geometry::gradsInTurn;
 

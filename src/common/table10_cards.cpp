@@ -24,6 +24,7 @@ Table10Pair readTable10Pair(job::Run& run, const job::Card& first, int column) {
   Table10Pair pair;
   std::array<double, 10> v{};
   for (std::size_t k = 0; k < 5; ++k) job::LESR(run.listing, v[k], first, column, 0.0);
+  pair.record = Table10Record::fromValues(v);
   auto next = run.deck.next();
   if (!next) {
     pair.second = SecondCard::Missing;

@@ -28,7 +28,8 @@ enum class SecondCard {
 
 struct Table10Pair {
   SecondCard second = SecondCard::Read;
-  Table10Record record;  // complete only when second is Read
+  // Values 1-5 are the first card's; values 6-10 only when second is Read.
+  Table10Record record;
   // The card read in place of the second card (OtherType): the card, its
   // type and the column after its type field.  It is the caller's to handle.
   job::Card other;

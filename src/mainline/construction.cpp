@@ -273,6 +273,20 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
     return status >= 0;
   };
 
+  // A station at the end of the last element: the main line's end point
+  // joins the station list (once).  False when the list is full.
+  auto listMainLineEnd = [&]() -> bool {
+    if (s.lastElementFlag != 1 || s.mainLineEndListed) return true;
+    if (s.nextStationRow > kStationList || s.stationListFull) return false;
+    const geometry::StationPoint p = pointOnMainLine(c, b.endStation);
+    const int sr = s.nextStationRow++;
+    s.stations.at(sr, 1) = b.endStation;
+    s.stations.at(sr, 2) = b.xEnd;
+    s.stations.at(sr, 3) = b.yEnd;
+    s.stations.at(sr, 4) = p.normal;
+    s.mainLineEndListed = true;
+    return true;
+  };
   bool ended = false;      // the end of the main line, the station-list limit or an error
   bool generated = false;  // a station fell on an element
   double previousEnd = 0.0;
@@ -351,6 +365,10 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       if (!orderChecked && (last - station) * sign <= 0.0) break;
       if ((b.beginStation - station) * sign > 0.0) break;
       if ((b.endStation - station) * sign < 0.0) {
+        if (std::fabs(station - b.endStation) < kBeginEndGap && !listMainLineEnd()) {
+          ended = true;
+          break;
+        }
         if (!advance()) {
           ended = true;
           if (status < 0) return;
@@ -365,19 +383,9 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       if (s.firstStationElement == 0) s.firstStationElement = s.nextMainLineEntry - 1;
       generated = true;
       const bool atEnd = std::fabs(station - b.endStation) < kBeginEndGap;
-      if (atEnd && s.lastElementFlag == 1 && !s.mainLineEndListed) {
-        // The end of the main line: its end point is a station too.
-        if (s.nextStationRow > kStationList || s.stationListFull) {
-          ended = true;
-          break;
-        }
-        const geometry::StationPoint p = pointOnMainLine(c, b.endStation);
-        const int sr = s.nextStationRow++;
-        s.stations.at(sr, 1) = b.endStation;
-        s.stations.at(sr, 2) = b.xEnd;
-        s.stations.at(sr, 3) = b.yEnd;
-        s.stations.at(sr, 4) = p.normal;
-        s.mainLineEndListed = true;
+      if (atEnd && !listMainLineEnd()) {
+        ended = true;
+        break;
       }
       if (!(atEnd || std::fabs(station - b.beginStation) < kBeginEndGap)) {
         if (s.nextStationRow > kStationList || s.stationListFull) {

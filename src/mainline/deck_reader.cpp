@@ -177,7 +177,8 @@ void readDeck(Context& c, int& status) {
         }
         case 7: {
           const double p = real(c, card), q = real(c, card), u = real(c, card);
-          s.trace = p == 1.0 ? 1 : (p == -1.0 ? -1 : 0);
+          if (p == 1.0) s.trace = 1;
+          if (p == -1.0) s.trace = -1;
           if (q == 1.0) s.errorOverride = 1.0;
           if (u >= 1.0) s.transfer = 1;
           if (u == 2.0) s.transferAdjustedStations = true;

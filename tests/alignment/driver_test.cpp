@@ -126,6 +126,14 @@ TEST(HPHP, MethodChosenFromTheCodesAndMarkers) {
       {"gap through a point, approximate radius", {{11}, {0, kCircle, 1.0, true}, {11}}, {6, 1, 3, 2}},
       {"gap with a direction condition", {{11}, {0, kCircle, -1.0}, {11}}, {5, 1, 3, 2}},
       {"gap of unknown parameter", {{11}, {0, kClothoid}, {11}}, {3, 1, 3, 2}},
+      // A circle without a point of its own: the gap method, forward solution.
+      {"circle without a point", {{11}, {0, kCircle}, {11}}, {8, 1, 3, 2}},
+      {"circle without a point between clothoids",
+       {{1}, {10, kClothoid, 0.0, false, false, 150.0}, {0, kCircle}, {10, kClothoid, 0.0, false, false, 150.0}, {1}},
+       {8, 1, 5, 3}},
+      {"line without a point", {{11}, {0, kLine}, {11}}, {3, 1, 3, 2}},
+      {"circle after a clothoid with a pair's ratio",
+       {{11}, {10, kClothoid, 0.0, false, false, 0.4}, {0, kCircle}, {11}}, {3, 1, 4, 3}},
       {"chained elements passed over", {{11}, {10}, {0, kCircle, 1.0}, {10}, {11}}, {1, 1, 5, 3}},
       // the method gets the first element of the fixed run
       {"fixed run passed over", {{11}, {11}, {0, kCircle, 1.0}, {11}}, {1, 1, 4, 3}},

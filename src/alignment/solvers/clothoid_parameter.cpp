@@ -71,12 +71,13 @@ double arcBetween(const Storage& s, int e, double y0, double x0, double y1, doub
 }
 
 // Fixes the element after the gap (e) at `len` measured back from its end
-// point, or, when it has no start point, from its end point moved into the
-// start columns.  Returns the value UEB checks.
+// point, or, when it has no start point and its end point is EIN's
+// placeholder, from that point moved into the start columns.  Returns the
+// value UEB checks.
 double placeAfterGap(Storage& s, int e, double len) {
   s.R(e, col::kLEnd) = len;
   double check = len;
-  if (!pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart))) {
+  if (!pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart)) && !ownEndPoint(s, e)) {
     s.R(e, col::kYStart) = s.R(e, col::kYEnd);
     s.R(e, col::kXStart) = s.R(e, col::kXEnd);
     setSolverLength(s.R(e, col::kLBeg), -len);

@@ -84,6 +84,23 @@ inline constexpr int kCandidateRowB = 97;
 // centre, when it gives the circle a point of its own.
 inline constexpr double kCentreOnlyLength = 0.00001;
 
+// The point EIN gives a circle known only by its centre: minus the radius in
+// Y from the centre, at its start (column 5) or its end (column 9).
+inline bool isCentrePlaceholder(const Storage& s, int e, int yColumn) {
+  return isCircle(s, e) && s.R(e, yColumn) == s.R(e, col::kCentreY) - s.R(e, col::kRBeg) &&
+         s.R(e, yColumn + 1) == s.R(e, col::kCentreX);
+}
+
+// The element has a start (end) point of its own: given, or placed where an
+// earlier step of the walk entered (left) it; not EIN's placeholder.  A
+// connection on its other side measures from that point and keeps it.
+inline bool ownStartPoint(const Storage& s, int e) {
+  return pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart)) && !isCentrePlaceholder(s, e, col::kYStart);
+}
+inline bool ownEndPoint(const Storage& s, int e) {
+  return pointPresent(s.R(e, col::kYEnd), s.R(e, col::kXEnd)) && !isCentrePlaceholder(s, e, col::kYEnd);
+}
+
 // Chain offsets of a chain row (94 or 95): the chain end relative to the
 // chain start, along the start direction, across it to the right, and the
 // change of direction (radians).

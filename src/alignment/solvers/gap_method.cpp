@@ -186,7 +186,7 @@ void fixSides(Context& run, int e1, int e2, int k, int fPrime, int gPrime) {
 
   // The side after the gap.
   s.R(e2, col::kLEnd) = lengthOnSecond(s);
-  if (!pointPresent(s.R(e2, col::kYStart), s.R(e2, col::kXStart))) {
+  if (!pointPresent(s.R(e2, col::kYStart), s.R(e2, col::kXStart)) && !ownEndPoint(s, e2)) {
     s.R(e2, col::kYStart) = s.R(e2, col::kYEnd);
     s.R(e2, col::kXStart) = s.R(e2, col::kXEnd);
     setSolverLength(s.R(e2, col::kLBeg), -lengthOnSecond(s));
@@ -210,9 +210,6 @@ void fixSides(Context& run, int e1, int e2, int k, int fPrime, int gPrime) {
 // with K turning the way its radius says, and every element running forward:
 // a length on a fixed element neither runs back over it nor, on a clothoid or
 // an element of a fixed group, beyond it.
-
-// Radians to grads in message 24.
-constexpr double kGradsPerRadian = 63.662;
 
 // Chain turns of the two sides: the forward change of direction from E1's
 // connection point to K's start, and from K's end to E2's connection point.
@@ -277,14 +274,16 @@ ForwardVerdict judge(const Storage& s, int f, int g, int e1, int e2, int k, int 
 }
 
 // The reasons a connection is not the forward one, printed when no pair of
-// connection elements gave a forward solution: message 24 with the turn
-// left to K (grads) when K would turn against its radius, else message 6
-// for a length that runs back over its element and message 14 for one that
-// leaves a clothoid or a fixed group.
+// connection elements gave a forward solution: when K would turn against its
+// radius, message 6 with the arc K would have to run backwards (as for a
+// circle K whose arc does not run forward); else message 6 for each length
+// that runs back over its element and message 14 for one that leaves a
+// clothoid or a fixed group.
 void reportRefusal(Context& run, const ForwardVerdict& v, int k) {
   Storage& s = run.alignment;
   if (v.turnKnown && !v.turnForward) {
-    FEILEL(run, 24, s.R(k, col::kElNr), v.kTurn * kGradsPerRadian);
+    const double r = s.R(k, col::kRBeg);
+    FEILEL(run, 6, s.R(k, col::kElNr), std::fabs(r) * v.kTurn * sgn(r));
     return;
   }
   const std::pair<int, double> sides[2] = {{v.firstForward ? 0 : v.e1, v.l1}, {v.secondForward ? 0 : v.e2, v.l2}};
@@ -385,7 +384,10 @@ void LAG(Context& run, int e, int n) {
     offset += s.R(e, col::kLBeg) * ds / total;
   }
   if (e < n) {
-    if (!pointPresent(s.R(e, col::kYEnd), s.R(e, col::kXEnd))) {
+    // Without an end point the element is reduced to the fixed point, unless
+    // its start is its own (a circle an earlier step entered): then it runs
+    // from there to the fixed point.
+    if (!pointPresent(s.R(e, col::kYEnd), s.R(e, col::kXEnd)) && !ownStartPoint(s, e)) {
       s.R(e, col::kYStart) = s.R(e, 23);
       s.R(e, col::kXStart) = s.R(e, 24);
       s.R(e, col::kDirStart) = s.R(e, 22);
@@ -404,7 +406,7 @@ void LAG(Context& run, int e, int n) {
       s.R(s.savedBefore, col::kLEnd) = savedBeforeLEnd(s);
     }
   } else {
-    if (!pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart))) {
+    if (!pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart)) && !ownEndPoint(s, e)) {
       s.R(e, col::kYEnd) = s.R(e, 23);
       s.R(e, col::kXEnd) = s.R(e, 24);
       s.R(e, col::kDirEnd) = s.R(e, 22);

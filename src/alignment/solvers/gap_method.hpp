@@ -25,9 +25,9 @@ namespace liro::alignment::solvers {
 // connection points) and turns the way its radius says, and no length on a
 // fixed element runs back over it (or, on a clothoid or a fixed group,
 // beyond it).  Without a forward solution, after the solver's own messages:
-// message 24 with K's turn (grads) when K would turn against its radius,
-// else message 6 (or 14) for each length on a fixed element that is wrong;
-// then message 8 and status 1000.
+// message 6 with the (negative) arc K would need when it would turn against
+// its radius, else message 6 (or 14) for each length on a fixed element that
+// is wrong; then message 8 and status 1000.
 enum class GapChoice { ByGivenPoint, Forward };
 void MET1(Context& run, int f, int g, int k, GapChoice choice = GapChoice::ByGivenPoint);
 

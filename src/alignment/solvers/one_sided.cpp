@@ -598,8 +598,13 @@ void MET2(Context& run, int a1, int a2, int dIn) {
 
   // Two attempts: on F with kind c1, on F + 1 with kind c2; kind 0 is no
   // candidate and is passed over.
+  // Forward from a run fixed by its own points, the run's last element (F + 1)
+  // is tried first: a connection there keeps every element of the run, one
+  // on F would leave out the element after it.
+  const bool lastOfRunFirst = d > 0 && s.M(f) > 10 && s.M(f + 1) > 10;
   int solved = 0;
-  for (int attempt = 0; attempt < 2 && solved == 0; ++attempt) {
+  for (int pass = 0; pass < 2 && solved == 0; ++pass) {
+    const int attempt = lastOfRunFirst ? 1 - pass : pass;
     const int fa = f + attempt;
     const int kind = attempt == 0 ? c1 : c2;
     if (kind < 1 || kind > 3 || fa < 1 || fa > s.n || (k - fa) * d <= 0 || (fp - fa) * d <= 0) continue;
@@ -628,7 +633,7 @@ void MET2(Context& run, int a1, int a2, int dIn) {
     s.R(f, 17) = s.R(f, 19);
   } else {
     setSolverLength(s.R(f, 11), w);
-    if (!pointPresent(s.R(f, 5), s.R(f, 6))) {
+    if (!pointPresent(s.R(f, 5), s.R(f, 6)) && !ownEndPoint(s, f)) {
       s.R(f, 5) = s.R(f, 9);
       s.R(f, 6) = s.R(f, 10);
       s.R(f, 9) = 0.0;

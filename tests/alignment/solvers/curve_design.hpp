@@ -60,8 +60,9 @@ inline Transition transition(double a, double r) {
   const double rr = std::fabs(r);
   t.length = a * a / rr;
   t.tau = t.length / (2.0 * rr);
-  const double x = integrate([&](double s) { return std::cos(s * s / (2.0 * a * a)); }, 0.0, t.length);
-  const double y = integrate([&](double s) { return std::sin(s * s / (2.0 * a * a)); }, 0.0, t.length);
+  // 40 panels of 10 points: far below a micrometre for any road clothoid.
+  const double x = integrate([&](double s) { return std::cos(s * s / (2.0 * a * a)); }, 0.0, t.length, 40);
+  const double y = integrate([&](double s) { return std::sin(s * s / (2.0 * a * a)); }, 0.0, t.length, 40);
   t.centreAbscissa = x - rr * std::sin(t.tau);
   t.shift = y - rr * (1.0 - std::cos(t.tau));
   return t;

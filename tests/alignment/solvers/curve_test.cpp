@@ -74,40 +74,61 @@ TEST(CurveDecks, ClothoidsOfDifferentParameters) {
   expectDeckDrawsRoad("curve_clothoids_asymmetric", {{{1000, 2000}, {1500, 2600}, {1300, 3300}}, {{400, 200, 280}}});
 }
 
-TEST(CurveDecks, CircleBetweenAFixedLineAndAFixedCircle) {
-  // Designed forward: 300 m of the line, the circle R 250 over 150 m, then
-  // 300 m of the fixed circle R 600 (given by a point 60 m before the joint
-  // and one 300 m after it).
-  const std::string deck = readDeck("curve_line_and_circle");
+// A deck's alignment drawn forward from its first point: each element by its
+// radius (0 a line) and length, checked element by element.
+struct Piece {
+  double radius, length;
+};
+
+void expectDrawnForward(const std::string& name, const Pose& start, const std::vector<Piece>& pieces) {
+  const std::string deck = readDeck(name);
   const std::string lst = runDeck(deck).listingUtf8();
   EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
-  const Pose p0{2000.0, 1000.0, 30 * kG};
-  const Pose j1 = alongLine(p0, 300.0), j2 = alongArc(j1, 250.0, 150.0), end = alongArc(j2, 600.0, 300.0);
   const auto printed = readResult(lst);
-  ASSERT_EQ(printed.size(), 3u);
-  const Pose starts[] = {p0, j1, j2}, ends[] = {j1, j2, end};
-  const double lengths[] = {300.0, 150.0, 300.0}, radii[] = {0.0, 250.0, 600.0};
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(printed.size(), pieces.size());
+  Pose at = start;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
     SCOPED_TRACE(i + 1);
-    EXPECT_NEAR(printed[i].length, lengths[i], 0.003);
-    EXPECT_NEAR(printed[i].rBeg, radii[i], 0.0005);
-    EXPECT_NEAR(printed[i].x0, starts[i].x, 0.003);
-    EXPECT_NEAR(printed[i].y0, starts[i].y, 0.003);
-    EXPECT_NEAR(printed[i].x1, ends[i].x, 0.003);
-    EXPECT_NEAR(printed[i].y1, ends[i].y, 0.003);
-    EXPECT_NEAR(curves::gradDiff(printed[i].dir1, toGrads(ends[i].dir)), 0.0, 0.002);
+    const Piece& p = pieces[i];
+    const Pose end = p.radius == 0.0 ? alongLine(at, p.length) : alongArc(at, p.radius, p.length);
+    EXPECT_NEAR(printed[i].length, p.length, 0.003);
+    EXPECT_NEAR(printed[i].rBeg, p.radius, 0.0005);
+    EXPECT_NEAR(printed[i].x0, at.x, 0.003);
+    EXPECT_NEAR(printed[i].y0, at.y, 0.003);
+    EXPECT_NEAR(printed[i].x1, end.x, 0.003);
+    EXPECT_NEAR(printed[i].y1, end.y, 0.003);
+    EXPECT_NEAR(curves::gradDiff(printed[i].dir1, toGrads(end.dir)), 0.0, 0.002);
+    at = end;
   }
   invariance::expectInvariant(deck);
+}
+
+TEST(CurveDecks, CircleBetweenAFixedLineAndAFixedCircle) {
+  // 300 m of the line, the circle R 250 over 150 m, then 300 m of the fixed
+  // circle R 600 (given by a point 60 m before the joint and one 300 m after
+  // it).
+  expectDrawnForward("curve_line_and_circle", {2000.0, 1000.0, 30 * kG}, {{0, 300}, {250, 150}, {600, 300}});
+}
+
+TEST(CurveDecks, ChainsOfCirclesAndLinesOfGivenLength) {
+  // After the circle R -400: a circle R -800 of 80 m, a line of 40 m and a
+  // reverse circle R 300 of 60 m, then the second tangent (given by a point
+  // 30 m before its joint and one 300 m after it).
+  expectDrawnForward("curve_chain_of_known_lengths", {2000.0, 1000.0, 30 * kG},
+                     {{0, 200}, {-400, 100}, {-800, 80}, {0, 40}, {300, 60}, {0, 300}});
 }
 
 TEST(CurveDecks, RadiusAgainstTheTurnIsReportedAndNothingIsComputed) {
   const std::string deck = readDeck("curve_radius_wrong_sign");
   const std::vector<std::string> expected = {
-      " ELEMENT    2. FORBINDELSE UMULIG (VINKELDIFF.)    58.00",
+      // The arc the circle would have to run backwards: 350 m times the
+      // deflection of 58 grads, as for a circle whose arc runs backwards.
+      " ELEMENT    2. OVERLAPPING   -318.87",
       " INGEN FORBINDELSE MELLOM ELEMENTENE    1. -    3.",
       " BEREGNING AVBRUTT VED ELNR    1.",
   };
   EXPECT_EQ(messagesOf(deck), expected);
+  EXPECT_NEAR(350.0 * 58 * kG, 318.87, 0.005);
   const auto result = runDeck(deck);
   EXPECT_TRUE(readResult(result.listingUtf8()).empty()) << "no element placed";
   const auto records = decks::readTable10(result.table10);
@@ -158,7 +179,7 @@ TEST(CurveDecks, RadiusTooLargeForTheTangentsIsReportedAndTheNextCurveComputed) 
 // Random roads: polygons in national-grid coordinates (northings about
 // 6.6 to 7.4 million, eastings 0.1 to 0.9 million), one to six curves of
 // radius 150 to 3000 m, some with entry and exit clothoids of parameters
-// about a third of the radius to the radius, one side only, or none; every
+// from a third of the radius to the radius, one side only, or none; every
 // given number rounded to millimetres.  The tangent points of each curve
 // must leave at least 20 m of straight between curves and the circle at
 // least 10 m of arc.
@@ -180,7 +201,7 @@ DrawnCurve randomCurve(std::mt19937& rng) {
     const double r = std::round(150.0 + uni(rng) * 2850.0);
     c.curve.radius = c.turn > 0.0 ? r : -r;
     const double kind = uni(rng);
-    const double a1 = rounded(r * (0.33 + uni(rng) * 0.6)), a2 = rounded(r * (0.33 + uni(rng) * 0.6));
+    const double a1 = rounded(r * (0.33 + uni(rng) * 0.67)), a2 = rounded(r * (0.33 + uni(rng) * 0.67));
     if (kind < 0.4) {
       c.curve.aIn = c.curve.aOut = a1;
     } else if (kind < 0.6) {

@@ -1,0 +1,244 @@
+// Seeded random roads (line - clothoid - arc - clothoid - line, one or two
+// curves) drawn forward in the test, given to program 2103 as table-10 rows
+// rounded to millimetres, with a widening adjusted line on the same elements
+// and single points near every element.  Every printed point is checked
+// against the independent geometry of the drawn road.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "listing/cp865.hpp"
+#include "support/independent_geometry.hpp"
+#include "support/run_deck.hpp"
+
+namespace {
+
+using liro::testing::Pose;
+using liro::testing::alongArc;
+using liro::testing::alongClothoid;
+using liro::testing::alongLine;
+using liro::testing::curvature;
+using liro::testing::toGrads;
+
+struct Element {
+  double rBeg = 0.0, rEnd = 0.0, a = 0.0, length = 0.0;
+  double beginStation = 0.0;
+  Pose begin, end;
+  double d1 = 0.0, d2 = 0.0;
+};
+
+Pose poseAt(const Element& e, double s) {
+  if (e.a != 0.0) {
+    const double k0 = curvature(e.rBeg), k1 = curvature(e.rEnd);
+    if (s <= 0.0) return e.begin;
+    return alongClothoid(e.begin, k0, k0 + (k1 - k0) * s / e.length, s);
+  }
+  if (e.rBeg != 0.0) return alongArc(e.begin, e.rBeg, s);
+  return alongLine(e.begin, s);
+}
+
+double gradDiff(double a, double b) {
+  double d = std::fmod(a - b, 400.0);
+  if (d <= -200.0) d += 400.0;
+  if (d > 200.0) d -= 400.0;
+  return d;
+}
+
+std::string fmt(const char* f, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
+}
+
+double field(const std::string& line, std::size_t from, std::size_t width) {
+  if (from >= line.size()) return NAN;
+  try {
+    return std::stod(line.substr(from, width));
+  } catch (...) {
+    return NAN;
+  }
+}
+
+struct Road {
+  std::vector<Element> elements;
+  double total = 0.0;
+};
+
+Road drawRoad(std::mt19937& rng) {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  Road road;
+  Pose p{200000.0 + 600000.0 * u(rng), 6500000.0 + 200000.0 * u(rng), 6.2831 * u(rng)};
+  const int curves = u(rng) < 0.5 ? 1 : 2;
+  std::vector<Element> es;
+  auto add = [&](double rb, double re, double a, double len) {
+    Element e;
+    e.rBeg = rb;
+    e.rEnd = re;
+    e.a = a;
+    e.length = len;
+    es.push_back(e);
+  };
+  add(0, 0, 0, 40.0 + 200.0 * u(rng));
+  for (int c = 0; c < curves; ++c) {
+    const double r = (u(rng) < 0.5 ? -1.0 : 1.0) * (150.0 + 1500.0 * u(rng));
+    const double lc = 30.0 + 120.0 * u(rng);
+    const double a = std::sqrt(std::fabs(r) * lc);
+    add(0, r, a, lc);
+    add(r, r, 0, 20.0 + std::min(600.0, std::fabs(r)) * u(rng));
+    add(r, 0, a, lc);
+    add(0, 0, 0, 40.0 + 200.0 * u(rng));
+  }
+  double station = 1000.0 * std::floor(5.0 * u(rng));
+  double offset = 3.0 + 2.0 * u(rng);
+  for (Element& e : es) {
+    e.beginStation = station;
+    e.begin = p;
+    e.end = poseAt(e, e.length);
+    p = e.end;
+    station += e.length;
+    e.d1 = offset;
+    offset = e.rBeg != e.rEnd ? 3.0 + 3.0 * u(rng) : offset;  // widening along the clothoids
+    e.d2 = offset;
+  }
+  road.elements = es;
+  road.total = station - es.front().beginStation;
+  return road;
+}
+
+struct SinglePoint {
+  int number;
+  int element;
+  double s, offset;
+  double x, y;
+};
+
+std::string deckOf(const Road& road, const std::vector<SinglePoint>& points, double interval) {
+  std::ostringstream d;
+  d << "90 LIRO-2103 A TILFELDIG 1 VEGKONTOR 22.12. 2026\n91 TILFELDIG VEG\n92\n93\n";
+  int k = 0;
+  for (const Element& e : road.elements) {
+    ++k;
+    // Rounded to millimetres: consecutive elements share their rounded points.
+    d << "10 " << k << " " << fmt("%.3f", e.beginStation) << " " << fmt("%.3f", e.rBeg) << " "
+      << fmt("%.3f", e.rEnd) << " " << fmt("%.3f", e.a) << "\n";
+    d << "10 " << fmt("%.3f", e.begin.x) << " " << fmt("%.3f", e.begin.y) << " " << fmt("%.3f", e.end.x) << " "
+      << fmt("%.3f", e.end.y) << " " << fmt("%.3f", e.beginStation + e.length) << "\n";
+  }
+  k = 0;
+  for (const Element& e : road.elements) d << "1 " << ++k << " " << fmt("%.3f", e.d1) << " " << fmt("%.3f", e.d2) << "\n";
+  for (k = 1; k <= static_cast<int>(road.elements.size()); ++k) d << "3 " << k << "\n";
+  d << "4 0 1 " << interval << " 0\n";
+  for (const SinglePoint& p : points) {
+    d << "2 " << p.element << " " << p.number << " " << fmt("%.3f", p.x) << " " << fmt("%.3f", p.y) << "\n";
+  }
+  d << "99\n";
+  return d.str();
+}
+
+// Element and distance along it of a station.
+const Element* elementAt(const Road& road, double station, double& s) {
+  for (const Element& e : road.elements) {
+    if (station >= e.beginStation - 1e-6 && station <= e.beginStation + e.length + 1e-6) {
+      s = station - e.beginStation;
+      return &e;
+    }
+  }
+  return nullptr;
+}
+
+TEST(MainLineRandomRoads, EveryPrintedPointOnTheDrawnRoad) {
+  std::mt19937 rng(21031);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  int pointsChecked = 0;
+  for (int trial = 0; trial < 120; ++trial) {
+    SCOPED_TRACE("road " + std::to_string(trial));
+    const Road road = drawRoad(rng);
+    std::vector<SinglePoint> points;
+    for (std::size_t k = 0; k < road.elements.size(); ++k) {
+      const Element& e = road.elements[k];
+      SinglePoint p;
+      p.number = 100 + static_cast<int>(k);
+      p.element = static_cast<int>(k) + 1;
+      p.s = e.length * (0.1 + 0.8 * u(rng));
+      p.offset = -20.0 + 40.0 * u(rng);
+      const Pose q = poseAt(e, p.s);
+      p.x = q.x + p.offset * std::cos(q.dir + M_PI / 2);
+      p.y = q.y + p.offset * std::sin(q.dir + M_PI / 2);
+      points.push_back(p);
+    }
+    const double interval = u(rng) < 0.5 ? 20.0 : 12.5;
+    const std::string deck = deckOf(road, points, interval);
+    const liro::testing::DeckResult r = liro::testing::runDeck(deck);
+    const std::string text = r.listingUtf8();
+    ASSERT_EQ(text.find("BEREGNING AVBRUTT"), std::string::npos) << text;
+    ASSERT_EQ(text.find("KONVERGERER IKKE"), std::string::npos) << text;
+    std::istringstream lines(text);
+    std::string line, hl;
+    int pairs = 0;
+    bool inPoints = false;
+    std::string pointLine;
+    while (std::getline(lines, line)) {
+      if (line.find("ENKELTPUNKT FRA HOVEDLINJE") != std::string::npos) inPoints = true;
+      if (inPoints) {
+        // Form 6: the point line, then the foot line.
+        if (line.size() >= 63 && line.find("RETN") == std::string::npos && line.find("PKT") == std::string::npos) {
+          const double v7 = field(line, 6, 11);
+          if (!pointLine.empty() && !std::isnan(v7)) {
+            const int number = static_cast<int>(field(pointLine, 1, 5));
+            const SinglePoint* sp = nullptr;
+            for (const SinglePoint& p : points) {
+              if (p.number == number) sp = &p;
+            }
+            ASSERT_NE(sp, nullptr) << pointLine;
+            const Element& e = road.elements[static_cast<std::size_t>(sp->element - 1)];
+            const Pose foot = poseAt(e, sp->s);
+            EXPECT_NEAR(field(line, 6, 11), e.beginStation + sp->s, 3e-3) << line;
+            EXPECT_NEAR(field(line, 29, 10), sp->offset, 3e-3) << line;
+            EXPECT_NEAR(gradDiff(field(line, 17, 12), toGrads(foot.dir)), 0.0, 5e-3) << line;
+            EXPECT_NEAR(field(line, 39, 13), foot.x, 3e-3) << line;
+            EXPECT_NEAR(field(line, 52, 11), foot.y, 3e-3) << line;
+            ++pointsChecked;
+            pointLine.clear();
+          } else {
+            pointLine = line;
+          }
+        }
+        continue;
+      }
+      if (line.size() < 70 || line.find("SIDEAVST") != std::string::npos) continue;
+      if (line.compare(0, 3, " HL") == 0) {
+        hl = line;
+        continue;
+      }
+      if (line.compare(0, 3, " JL") != 0 || hl.empty()) continue;
+      const double station = field(hl, 9, 11);
+      double s = 0.0;
+      const Element* e = elementAt(road, station, s);
+      ASSERT_NE(e, nullptr) << hl;
+      const Pose p = poseAt(*e, s);
+      const double d = e->d1 + (e->d2 - e->d1) * s / e->length;
+      EXPECT_NEAR(field(hl, 45, 13), p.x, 3e-3) << hl;
+      EXPECT_NEAR(field(hl, 58, 12), p.y, 3e-3) << hl;
+      EXPECT_NEAR(gradDiff(field(hl, 29, 16), toGrads(p.dir)), 0.0, 5e-3) << hl;
+      EXPECT_NEAR(field(hl, 20, 9), d, 3e-3) << hl;
+      EXPECT_NEAR(field(line, 9, 11), station, 3e-3) << line;
+      EXPECT_NEAR(field(line, 20, 9), d, 3e-3) << line;
+      EXPECT_NEAR(gradDiff(field(line, 29, 16), toGrads(p.dir)), 0.0, 5e-3) << line;
+      EXPECT_NEAR(field(line, 45, 13), p.x + d * std::cos(p.dir + M_PI / 2), 3e-3) << line;
+      EXPECT_NEAR(field(line, 58, 12), p.y + d * std::sin(p.dir + M_PI / 2), 3e-3) << line;
+      ++pairs;
+      hl.clear();
+    }
+    // Every generated station is printed, but element begins that only the
+    // main line passes.
+    EXPECT_GE(pairs, static_cast<int>(road.total / interval * 0.8)) << text;
+  }
+  EXPECT_GT(pointsChecked, 300);
+}
+
+}  // namespace
