@@ -80,8 +80,12 @@ TEST(SetOutFromTraverse, SignsOfTheOrthogonalValues) {
     EXPECT_NEAR(o.s, e.s, 1e-9) << k.x << " " << k.y;
     EXPECT_NEAR(o.r1, e.r1, 1e-9);
     EXPECT_NEAR(o.r2, e.r2, 1e-9);
-    if (e.r1 > 0.0) EXPECT_LT(geo::angleGap(o.v1, e.v1), 1e-4);
-    if (e.r2 > 0.0) EXPECT_LT(geo::angleGap(o.v2, e.v2), 1e-4);
+    if (e.r1 > 0.0) {
+      EXPECT_LT(geo::angleGap(o.v1, e.v1), 1e-4);
+    }
+    if (e.r2 > 0.0) {
+      EXPECT_LT(geo::angleGap(o.v2, e.v2), 1e-4);
+    }
     EXPECT_EQ(o.s > 0.0, k.y > 0.0) << "the right of the side (towards Y) is positive";
   }
 }
