@@ -183,7 +183,7 @@ void chordLineOutput(Context& c) {
   s.pointX = s.lastX2;
   s.pointY = s.lastY2;
   if (s.recordCount < s.currentRecord && s.recordCount >= 1) {
-    const int r = std::min(s.currentRecord, kMaxChordRecords + 1);
+    const int r = s.recordCount + 1;  // at most kMaxChordRecords + 1
     const double station = j <= s.tangentCount ? s.tangents.at(j, tangent::kStation)
                                                 : s.tangents.at(s.tangentCount, tangent::kStation);
     for (int v = 1; v <= 9; ++v) s.records.at(r, v) = 0.0;
