@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,13 +50,26 @@ inline std::vector<double> numbers(const std::string& line, std::string& type) {
   return v;
 }
 
+// Cards hold 80 columns.
+inline constexpr std::size_t kCardColumns = 80;
+
+// A field to the millimetre, without trailing zeros ("1092.106", "3", "-0.5").
+inline std::string field(double x) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.3f", x);
+  std::string s(buf);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+// A card of the type and fields; one that would not fit in 80 columns is a
+// fault of the generator.
 inline std::string card(const std::string& type, const std::vector<double>& v) {
   std::string s = type;
-  char buf[32];
-  for (double x : v) {
-    std::snprintf(buf, sizeof buf, " %.4f", x);
-    s += buf;
-  }
+  for (double x : v) s += " " + field(x);
+  if (s.size() > kCardColumns) throw std::length_error("generated card longer than 80 columns: " + s);
   return s;
 }
 
@@ -117,10 +131,13 @@ inline std::uint64_t writeDeck(std::ostream& out, const std::vector<std::string>
   int written = 0;
   for (std::size_t round = 0; written < jobs; ++round) {
     const auto& group = groups[round % groups.size()];
-    const double shift = 10.0 * static_cast<double>(round / groups.size());
+    // Moved 10 m further each round, starting again after 10 km, so that the
+    // coordinates keep the digits of the templates' own.
+    const double shift = 10.0 * static_cast<double>((round / groups.size()) % 1000);
     for (const auto& job : group) {
       if (written == jobs) break;
       for (const auto& line : moved(job, shift, 0.5 * shift)) {
+        if (line.size() > kCardColumns) throw std::length_error("template card longer than 80 columns: " + line);
         out << line << '\n';
         ++cards;
       }

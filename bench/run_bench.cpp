@@ -56,7 +56,7 @@ void BM_WholeRun(benchmark::State& state) {
     std::ofstream out(deckPath, std::ios::binary);
     cardsPerRun = liro::bench::writeDeck(out, templates(), jobs);
   }
-  std::uint64_t cards = 0, runs = 0;
+  std::uint64_t cards = 0, runs = 0, errorJobs = 0;
   for (auto _ : state) {
     std::ifstream deck(deckPath, std::ios::binary);
     std::ofstream listingFile(dir / "listing.lst", std::ios::binary);
@@ -73,6 +73,7 @@ void BM_WholeRun(benchmark::State& state) {
     } catch (const liro::job::RunStop&) {
     }
     listing.flush();
+    errorJobs += run.jobErrors.size();
     cards += cardsPerRun;
     ++runs;
   }
@@ -80,6 +81,8 @@ void BM_WholeRun(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(runs) * jobs, benchmark::Counter::kIsRate);
   state.counters["cards/s"] = benchmark::Counter(static_cast<double>(cards), benchmark::Counter::kIsRate);
   state.counters["peak_rss_MB"] = peakRssMb();
+  // Jobs whose listing holds an error message, per run: 0 expected.
+  state.counters["error_jobs"] = static_cast<double>(errorJobs) / static_cast<double>(std::max<std::uint64_t>(runs, 1));
 }
 BENCHMARK(BM_WholeRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -7,6 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "alignment/result_plan.hpp"
+#include "export/landxml.hpp"
+#include "export/plan_csv.hpp"
+#include "export/svg.hpp"
 #include "job/job_loop.hpp"
 #include "job/run.hpp"
 #include "programs.hpp"
@@ -31,7 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.workBudget = kWorkBudget;
   try {
     Programs programs;
-    job::jobLoop(run, programTable(programs));
+    job::ProgramTable table = programTable(programs);
+    // Every 2101 result through the exports as well, into memory.
+    const job::Driver alignmentJob = table.drivers[0];
+    table.drivers[0] = [&](job::Run& r) {
+      alignmentJob(r);
+      if (auto plan = alignment::resultPlan(r, programs.alignment.storage())) {
+        std::ostringstream xml, csv, svg;
+        exports::writeLandXml(xml, *plan, exports::Stamp{"2026-12-22", "00:00:00"}, "fuzz");
+        exports::writePlanCsv(csv, *plan);
+        exports::writeSvgPlan(svg, *plan);
+      }
+    };
+    job::jobLoop(run, table);
   } catch (const job::RunStop&) {
     // A run stop is an orderly end.
   } catch (const job::WorkBudgetExceeded&) {

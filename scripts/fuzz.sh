@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the whole run with arbitrary decks.
 #   bash scripts/fuzz.sh [SECONDS]     default 120; 0 runs until stopped
-# Seeds: every deck of tests/decks (subfolders included) and examples.  Findings are written to
+# Seeds: every deck below tests/decks (subfolders too) and examples.  Findings are written to
 # build/fuzz/findings/ (crash-*, timeout-*, oom-*); a finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,10 +17,10 @@ CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLIRO_FUZZ=ON -DLIRO_TESTS=OFF >/dev/null
 cmake --build "$dir" --target liro_fuzz
 mkdir -p "$dir/corpus" "$dir/findings"
-# every deck, those in the subfolders of tests/decks too
-while IFS= read -r f; do
-  cp "$f" "$dir/corpus/seed-$(echo "${f%.deck}" | tr '/' '-').deck"
-done < <(find tests/decks examples -name '*.deck' | sort)
+# every deck below tests/decks (subfolders too) and examples
+find tests/decks examples -name '*.deck' -type f | while read -r f; do
+  cp "$f" "$dir/corpus/seed-$(echo "${f#tests/decks/}" | tr '/' '_')"
+done
 args=(-dict=fuzz/deck.dict -timeout=20 -rss_limit_mb=2048 -max_len=8192
       -artifact_prefix="$dir/findings/" -print_final_stats=1)
 [ "$seconds" != 0 ] && args+=(-max_total_time="$seconds")

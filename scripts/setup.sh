@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, where it is missing (Debian and Ubuntu
-# packages, through apt-get): cmake, ninja, g++ and GoogleTest.
+# packages, through apt-get): cmake, ninja, g++, GoogleTest, pugixml (the
+# XML library of the exports), and the tools the export tests use: xmllint
+# (schema validation) and rsvg-convert (renders the SVG plan).
 set -euo pipefail
 need=()
 command -v cmake >/dev/null || need+=(cmake)
@@ -8,6 +10,9 @@ command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 command -v timeout >/dev/null || need+=(coreutils)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+[ -f /usr/include/pugixml.hpp ] || need+=(libpugixml-dev)
+command -v xmllint >/dev/null || need+=(libxml2-utils)
+command -v rsvg-convert >/dev/null || need+=(librsvg2-bin)
 [ ${#need[@]} -eq 0 ] && exit 0
 if ! command -v apt-get >/dev/null; then
   echo "setup.sh: please install ${need[*]} (no apt-get here)" >&2

@@ -1,10 +1,19 @@
 #include "programs.hpp"
 
+#include "alignment/result_plan.hpp"
+#include "export/job_files.hpp"
+
 namespace liro {
 
 job::ProgramTable programTable(Programs& programs) {
   job::ProgramTable table;
-  table.drivers[0] = [&programs](job::Run& run) { programs.alignment.runJob(run); };
+  table.drivers[0] = [&programs](job::Run& run) {
+    programs.alignment.runJob(run);
+    // The exports read the job's final results; the listing and table 10
+    // are written by then.
+    if (run.exportFolder.empty()) return;
+    if (auto plan = alignment::resultPlan(run, programs.alignment.storage())) exports::writeJobFiles(run, *plan);
+  };
   table.drivers[1] = [&programs](job::Run& run) { programs.traverse.runJob(run); };
   table.drivers[2] = [&programs](job::Run& run) { programs.mainLine.runJob(run); };
   table.drivers[3] = [&programs](job::Run& run) { programs.intersection.runJob(run); };

@@ -145,10 +145,12 @@ void HPHP(Context& run) {
     s.cur = 100;
   }
   s.controlHeadingPrinted = false;
+  s.resultRows = 0;
   LES2(run);
   // A deck without its third title card or its card 1 is not computed: its
   // messages are printed, and the storage holds nothing of this job.
   if (!s.deckUsable) return;
+  s.keepInput();
   NSEG(run);
 
   const int n = s.n;

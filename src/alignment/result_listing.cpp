@@ -206,6 +206,7 @@ void DRU(Context& run) {
   if (s.fullCount < s.n) s.n = s.fullCount;
   if (printed == 1) printed = 0;
   s.firstError = printed;
+  s.resultRows = n;
 }
 
 }  // namespace liro::alignment

@@ -140,6 +140,18 @@ struct Storage {
 
   bool tracing() const { return printSwitch < 0.0; }
 
+  // For the exports: the rows 1..resultRows that this job's result listing
+  // went through (0: no result listing in this job; the element table then
+  // holds no result of it), and the element table as the input reader left
+  // it (the given points of the constraint data, before the interpretation
+  // moves and overwrites them).
+  int resultRows = 0;
+  void keepInput() { input_ = r_; }
+  double inputR(int row, int column) const {
+    if (row < 1 || row > kRows || column < 1 || column > kCols) return 0.0;
+    return input_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+  }
+
   // What a value written outside the table does (see the header comment).
   void setTableFaults(common::TableFaults mode) { faults_ = mode; }
 
@@ -173,6 +185,7 @@ struct Storage {
   }
 
   std::array<std::array<double, kCols>, kRows> r_{};
+  std::array<std::array<double, kCols>, kRows> input_{};
   std::array<int, kRows> m_{};
   std::array<int, kRows> flags_{};
   double sink_ = 0.0;

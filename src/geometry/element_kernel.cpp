@@ -218,6 +218,34 @@ SetUpResult setUpClothoid(ElementBlock& b, CheckList& angleErrors, CheckList& ch
   return r;
 }
 
+namespace {
+
+// The point of a clothoid at distance ds from its begin in the clothoid's own
+// frame (y turned to the side it bends) and its right normal, not yet
+// normalised.  growth: |R-BEG| - |R-END|; rightTestRadius: the radius whose
+// sign says the bend when the curvature grows.
+struct FramePoint {
+  double x = 0.0, y = 0.0, normal = 0.0;
+};
+FramePoint clothoidFramePoint(double originLength, double ds, double growth, double rightTestRadius, double rBeg,
+                              double a, double originTangent, double f, const KernelOptions& opt) {
+  const double ell = originLength + withSign(ds, growth);
+  const SeriesPoint s = clothoidSeries(ell, a, f, opt);
+  const double c = growth >= 0.0 ? 0.0 : 200.0;
+  const bool right = (c == 0.0 && rightTestRadius >= 0.0) || (c == 200.0 && rBeg < 0.0);
+  const double u = originTangent * f;
+  FramePoint p{s.x, s.y, 0.0};
+  if (right) {
+    p.normal = u + s.tau - c + 100.0;
+  } else {
+    p.normal = u - s.tau + c + 100.0;
+    p.y = -p.y;
+  }
+  return p;
+}
+
+}  // namespace
+
 // BERKO1
 StationPoint pointAtStation(const ElementBlock& b, double station, const KernelOptions& opt) {
   StationPoint p;
@@ -231,22 +259,11 @@ StationPoint pointAtStation(const ElementBlock& b, double station, const KernelO
     return p;
   }
   if (b.kind == ElementKind::Clothoid) {
-    const double growth = std::fabs(b.rBeg) - std::fabs(b.rEnd);
-    const double ell = b.originLength + withSign(ds, growth);
-    const SeriesPoint s = clothoidSeries(ell, b.a, f, opt);
-    const double c = growth >= 0.0 ? 0.0 : 200.0;
-    const bool right = (c == 0.0 && b.rEnd >= 0.0) || (c == 200.0 && b.rBeg < 0.0);
-    const double u = b.originTangent * f;
-    double y = s.y;
-    if (right) {
-      p.normal = u + s.tau - c + 100.0;
-    } else {
-      p.normal = u - s.tau + c + 100.0;
-      y = -y;
-    }
-    p.normal = normaliseDownFirst(p.normal);
-    p.x = b.xo + s.x * b.cosOrigin - y * b.sinOrigin;
-    p.y = b.yo + s.x * b.sinOrigin + y * b.cosOrigin;
+    const FramePoint q = clothoidFramePoint(b.originLength, ds, std::fabs(b.rBeg) - std::fabs(b.rEnd), b.rEnd, b.rBeg,
+                                            b.a, b.originTangent, f, opt);
+    p.normal = normaliseDownFirst(q.normal);
+    p.x = b.xo + q.x * b.cosOrigin - q.y * b.sinOrigin;
+    p.y = b.yo + q.x * b.sinOrigin + q.y * b.cosOrigin;
     return p;
   }
   p.x = b.xBeg + ds * b.cosLine;
@@ -273,23 +290,13 @@ OffsetPoint offsetPointAlong(const OffsetElement& e, double sn, double gradsPerR
     return p;
   }
   if (e.kind == ElementKind::Clothoid) {
-    const double growth = std::fabs(e.r1) - std::fabs(e.r2);
-    const double ell = e.originLength + withSign(ds, growth);
-    const SeriesPoint s = clothoidSeries(ell, e.a, f, opt);
-    const double c = growth >= 0.0 ? 0.0 : 200.0;
-    const bool right = (c == 0.0 && e.r1 >= 0.0) || (c == 200.0 && e.r1 < 0.0);
-    const double u = e.originTangent * f;
-    double y = s.y;
-    if (right) {
-      p.normal = u + s.tau - c + 100.0;
-    } else {
-      p.normal = u - s.tau + c + 100.0;
-      y = -y;
-    }
-    p.normal = normaliseUpFirst(p.normal);
+    // (R1 and R2 have one sign, so R1 says the bend as R-END does above.)
+    const FramePoint q = clothoidFramePoint(e.originLength, ds, std::fabs(e.r1) - std::fabs(e.r2), e.r1, e.r1, e.a,
+                                            e.originTangent, f, opt);
+    p.normal = normaliseUpFirst(q.normal);
     const double n = p.normal / f;
-    p.x = e.xo + d * std::cos(n) - y * e.sinOrigin + s.x * e.cosOrigin;
-    p.y = e.yo + d * std::sin(n) + y * e.cosOrigin + s.x * e.sinOrigin;
+    p.x = e.xo + d * std::cos(n) - q.y * e.sinOrigin + q.x * e.cosOrigin;
+    p.y = e.yo + d * std::sin(n) + q.y * e.cosOrigin + q.x * e.sinOrigin;
     return p;
   }
   const double v = (e.beginDirection + 100.0) / f;

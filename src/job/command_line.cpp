@@ -69,12 +69,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       value = a.substr(eq + 1);
       hasValue = true;
     }
-    if (name != "--date" && name != "--encoding") return error("unknown option '" + a + "'");
+    if (name != "--date" && name != "--encoding" && name != "--export") return error("unknown option '" + a + "'");
     if (!hasValue) {
       if (i + 1 >= args.size()) return error("option " + name + " needs a value");
       value = args[++i];
     }
-    if (name == "--date") {
+    if (name == "--export") {
+      if (value.empty()) return error("--export takes a folder");
+      c.setup.exportFolder = value;
+    } else if (name == "--date") {
       common::Date d;
       if (!parseDate(value, d)) return error("--date takes a date as YYYY-MM-DD, not '" + value + "'");
       c.setup.date = d;
@@ -113,6 +116,9 @@ std::string helpText() {
          "  --date YYYY-MM-DD      the computation date printed in the headings (default: today)\n"
          "  --encoding cp865|utf8  the listing's encoding, in any case (default: UTF-8 for a\n"
          "                         listing on a terminal, else cp865)\n"
+         "  --export DIR           also write every computed alignment into the folder DIR\n"
+         "                         (created when missing) as LandXML 1.2, CSV and an SVG plan:\n"
+         "                         DIR/NN-2101-COMPUTATION.xml, .csv, .svg (NN: the job in the run)\n"
          "  --help                 this text\n"
          "  --version              the program's version\n"
          "\n"

@@ -21,6 +21,7 @@ struct CommandLine {
 // The arguments after the program name.  LISTING "-" is the standard output;
 // TABLE10 defaults to "TITAB.LRO" (table10FileNamed 0).  Options:
 // --date YYYY-MM-DD (also --date=...), --encoding cp865|utf8 (also =...),
+// --export DIR (also =...),
 // --help, --version; "--" ends the options.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 

@@ -85,6 +85,12 @@ struct Run {
   int lastProgramRun = 0;     // 0, or 1..4 for 2101..2104
   int table10FileNamed = 0;   // 1 when the user named the table-10 file
 
+  // Exports (--export DIR): the folder the programs write their export
+  // files into (empty: no exports), and the first export file that could
+  // not be written (reported at the end of the run).
+  std::string exportFolder;
+  std::string exportFailure;
+
   // Jobs whose listing holds an error message, each with the first message it
   // printed (UTF-8, surrounding blanks trimmed), for the summary at the end of
   // the run.  The job loop numbers the jobs; every program's message routine

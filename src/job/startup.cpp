@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "export/job_files.hpp"
+
 namespace liro::job {
 
 namespace {
@@ -216,6 +218,14 @@ int runSetup(const RunSetup& setup, Console& console, const ProgramTable& progra
     console.err << "liro: cannot open deck file '" << setup.deckPath << "': " << std::strerror(errno) << "\n";
     return kExitNoDeck;
   }
+  // The export folder first: a run refused for it leaves the listing and
+  // the table-10 file as they were.
+  if (!setup.exportFolder.empty()) {
+    if (auto problem = exports::prepareExportFolder(setup.exportFolder)) {
+      console.err << "liro: cannot create export folder " << *problem << "\n";
+      return kExitCannotCreate;
+    }
+  }
   // No output is touched before both can be opened: both are opened as they
   // stand, then both are emptied.
   const bool listingOnConsole = setup.listingPath.empty();
@@ -249,6 +259,7 @@ int runSetup(const RunSetup& setup, Console& console, const ProgramTable& progra
   Run run(reader, out, table10File.file, messages.out);
   run.fixedDate = setup.date;
   run.table10FileNamed = setup.table10FileNamed;
+  run.exportFolder = setup.exportFolder;
   OutputNames names;
   names.deck = "deck file '" + setup.deckPath + "'";
   names.listing = listingOnConsole ? std::string("the listing (standard output)")
@@ -263,6 +274,10 @@ int runSetup(const RunSetup& setup, Console& console, const ProgramTable& progra
   if (!table10File.close()) {
     console.err << "liro: cannot write " << names.table10 << "\n";
     status = kExitWriteError;
+  }
+  if (!run.exportFailure.empty()) {
+    console.err << "liro: " << run.exportFailure << "\n";
+    if (status == kExitOk || status == kExitJobErrors) status = kExitWriteError;
   }
   return status;
 }

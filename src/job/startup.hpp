@@ -38,6 +38,7 @@ struct RunSetup {
   // The listing's encoding; not given: UTF-8 for a listing on a terminal,
   // else code page 865.
   std::optional<listing::Encoding> encoding;
+  std::string exportFolder;                // --export DIR; empty: no exports
 };
 
 // Longest file name the dialogue takes (command-line paths have no limit).

@@ -76,23 +76,21 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-std::string toCp865(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+std::size_t toCp865(std::string_view utf8, char* out) {
+  std::size_t n = 0;
   std::size_t i = 0;
   while (i < utf8.size()) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {  // ASCII: as it stands
+      out[n++] = utf8[i++];
+      continue;
+    }
     char32_t cp = 0;
     const std::size_t len = decode(utf8, i, cp);
     if (len == 0) {  // not UTF-8: a code page byte already
-      out += utf8[i];
-      ++i;
+      out[n++] = utf8[i++];
       continue;
     }
     i += len;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-      continue;
-    }
     char byte = '?';
     for (std::size_t k = 0; k < kHigh.size(); ++k) {
       if (kHigh[k] == cp) {
@@ -100,14 +98,25 @@ std::string toCp865(std::string_view utf8) {
         break;
       }
     }
-    out += byte;
+    out[n++] = byte;
   }
+  return n;
+}
+
+std::string toCp865(std::string_view utf8) {
+  std::string out(utf8.size(), '\0');
+  out.resize(toCp865(utf8, out.data()));
   return out;
 }
 
 std::string cp865ToUtf8(std::string_view cp865) {
   std::string out;
   out.reserve(cp865.size() + cp865.size() / 8);
+  appendCp865AsUtf8(out, cp865);
+  return out;
+}
+
+void appendCp865AsUtf8(std::string& out, std::string_view cp865) {
   for (char c : cp865) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x80) {
@@ -116,7 +125,6 @@ std::string cp865ToUtf8(std::string_view cp865) {
       appendUtf8(out, kHigh[b - 0x80]);
     }
   }
-  return out;
 }
 
 bool looksLikeUtf8(std::string_view text) {

@@ -14,9 +14,14 @@ namespace liro::listing {
 // (Æ Ø Å æ ø å and the rest) become their byte; anything else becomes '?'.
 // Bytes that do not form valid UTF-8 are taken to be code page 865 already.
 std::string toCp865(std::string_view utf8);
+// The same into `out`, which has room for utf8.size() bytes (the code page
+// text is never longer); returns the number of bytes written.
+std::size_t toCp865(std::string_view utf8, char* out);
 
 // Code page 865 to UTF-8 (bytes below 0x80 pass through).
 std::string cp865ToUtf8(std::string_view cp865);
+// The same, appended to `out`.
+void appendCp865AsUtf8(std::string& out, std::string_view cp865);
 
 // True when the text holds a multi-byte UTF-8 sequence and is valid UTF-8.
 bool looksLikeUtf8(std::string_view text);

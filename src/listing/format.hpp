@@ -9,12 +9,19 @@
 // A value too wide for its field (or not finite) prints as w asterisks.
 // The leading zero of a magnitude below 1 is dropped only where the field has
 // no room for it; a value whose printed digits are all zero has no minus sign.
+//
+// writeI and writeF write the field into w columns the caller provides, with
+// no allocation; formatI and formatF return it as a string.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace liro::listing {
+
+// Exactly `width` characters at `out` (nothing for a width of 0 or less).
+void writeI(char* out, std::int64_t value, int width);
+void writeF(char* out, double value, int width, int decimals);
 
 std::string formatI(std::int64_t value, int width);
 std::string formatF(double value, int width, int decimals);

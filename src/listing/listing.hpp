@@ -5,10 +5,14 @@
 //   Line().x(1).i(nr, 4).f(r, 12, 3).t("TEXT").f(y, 11, 3).f(x, 11, 3)
 // Text literals are UTF-8 in the source (Æ Ø Å readable) and are held as code
 // page 865 bytes; card text (titles, echoed cards) is added as raw bytes.
-// Lines are encoded once, on output: code page 865 (the default) or UTF-8.
+// Each item is written straight into the line's own buffer (no allocation for
+// a line of up to kInline columns); the listing writes the line into the
+// output stream's buffer, code page 865 as it stands, or as UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -22,6 +26,12 @@ enum class Encoding { Cp865, Utf8 };
 class Line {
  public:
   Line() = default;
+  Line(const Line& other) { assign(other); }
+  Line& operator=(const Line& other) {
+    if (this != &other) assign(other);
+    return *this;
+  }
+
   // nX: n blanks.
   Line& x(int n);
   // Iw: integer right-aligned in w columns; too wide prints w asterisks.
@@ -36,11 +46,21 @@ class Line {
   // Raw code page 865 bytes, no field width (card images, title lines).
   Line& raw(std::string_view cp865);
 
-  const std::string& bytes() const { return text_; }
-  int columns() const { return static_cast<int>(text_.size()); }
+  std::string_view bytes() const { return {data(), size_}; }
+  int columns() const { return static_cast<int>(size_); }
+
+  // Columns held without an allocation.
+  static constexpr std::size_t kInline = 160;
 
  private:
-  std::string text_;
+  const char* data() const { return heap_.empty() ? inline_ : heap_.data(); }
+  // Room for n more bytes at the end; the line is n bytes longer.
+  char* grow(std::size_t n);
+  void assign(const Line& other);
+
+  char inline_[kInline];
+  std::size_t size_ = 0;
+  std::string heap_;  // the text once it outgrows inline_ (then it holds all of it)
 };
 
 // A failed write to the listing or the table-10 file (full disk, closed pipe).
@@ -65,6 +85,9 @@ class Listing {
   // Flushes; throws WriteError when the stream has failed.
   void flush();
 
+  std::uint64_t linesWritten() const { return lines_; }
+  Encoding encoding() const { return encoding_; }
+
   // Error lines: a routine that prints an error message in this listing
   // tells it so with noteError (the message in UTF-8); the run keeps the
   // first one of each job for its summary.  No observer: nothing happens.
@@ -73,15 +96,15 @@ class Listing {
     if (errorObserver_) errorObserver_(utf8);
   }
 
-  std::uint64_t linesWritten() const { return lines_; }
-  Encoding encoding() const { return encoding_; }
-
  private:
-  void write(const std::string& cp865);
+  void write(std::string_view cp865);
 
   std::ostream* out_;
   Encoding encoding_;
   std::uint64_t lines_ = 0;
+  // Reused from line to line: a text line in code page 865, a line in UTF-8.
+  std::string text_;
+  std::string utf8_;
   std::function<void(std::string_view)> errorObserver_;
 };
 

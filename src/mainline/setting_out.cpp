@@ -526,6 +526,7 @@ void runMainLineJob(Context& c) {
     }
   }
   if (status >= 0 && s.pointCount > 0) setOutSinglePoints(c);
+  TEXT(c, 5);  // the end of the job (prints nothing but its trace line)
   restoreRows(c);
 }
 

@@ -304,6 +304,11 @@ void MET6(Context& run, int& a1, int a2, int d) {
   const int lo = forward ? f + 1 : k - 1;
   const int hi = forward ? k + 1 : f - 1;
 
+  // Every row a trial may change, from F through K and the element beyond it,
+  // put back before the next trial (then the new radius is applied).
+  RowSnapshot trialRows;
+  for (int e = std::max(1, std::min(f, k) - 1); e <= std::min(s.n, std::max(f, k) + 1); ++e) trialRows.save(s, e);
+
   OneSidedRadiusSeries series(r0, target, dd);
   for (int trial = 0;; ++trial) {
     run.tick();
@@ -324,6 +329,7 @@ void MET6(Context& run, int& a1, int a2, int d) {
     }
     if (step.kind == TrialStep::kFailed) break;
 
+    trialRows.restore(s);
     if (c - 1 >= lo && c - 1 <= hi) follow(s, c - 1, col::kREnd, radius, r0, step.radius);
     if (c + 1 >= lo && c + 1 <= hi) follow(s, c + 1, col::kRBeg, radius, r0, step.radius);
     s.R(c, col::kRBeg) = step.radius;

@@ -20,6 +20,7 @@ using listing::Line;
 constexpr double kToGrads = 63.662;          // radians to grads in message 13
 constexpr double kConverged = 0.0005000000237;  // GKK: distance to the target circle
 constexpr int kMaxTrials = 40;                // GKK
+constexpr double kPolished = 1e-7;            // GKK: close enough not to try again
 constexpr double kNoTurn = 1e-9;              // GEGE: a turn (or a crossing angle) below this is none
 constexpr double kPointExtent = 0.00001;      // MET4: length of the element set down as a point
 // A given length that ends within a millimetre of an element's end ends
@@ -372,8 +373,12 @@ void GKK(Context& run, int e1in, int e2in, int k, const ChainEnds& chain) {
   double a = 0.0, tau = 0.0, dPrev = 0.0, tauPrev = 0.0, yc = 0.0, xc = 0.0;
   int checkTrial = 2;
   bool converged = false;
-  for (int n = 1; n <= kMaxTrials; ++n) {
-    run.tick();
+  // Once within 0.5 mm the search goes on while it gets closer, down to
+  // kPolished: an error in the shift moves the tangent point along the line
+  // some 6 R / L times as far.  The closest trial is the one kept.
+  double bestMiss = 0.0, bestA = 0.0, aPrev = 0.0;
+  // The chain for the parameter in R(K,4) and its centre as the chain end sees it.
+  const auto chainTrial = [&]() -> double {
     if (backward) {
       chainInside(run, chain.last, chain.first, -1);
     } else {
@@ -384,16 +389,35 @@ void GKK(Context& run, int e1in, int e2in, int k, const ChainEnds& chain) {
     const double dir = backward ? s.R(chain.first, col::kDirStart) : s.R(chain.last, col::kDirEnd);
     yc = ye + m * std::cos(dir);
     xc = xe - m * std::sin(dir);
-    double d = lineRef ? (yc - yr) * std::cos(tr) - (xc - xr) * std::sin(tr)
-                       : std::hypot(yc - s.R(e1, col::kCentreY), xc - s.R(e1, col::kCentreX));
+    return lineRef ? (yc - yr) * std::cos(tr) - (xc - xr) * std::sin(tr)
+                   : std::hypot(yc - s.R(e1, col::kCentreY), xc - s.R(e1, col::kCentreX));
+  };
+  for (int n = 1; n <= kMaxTrials; ++n) {
+    run.tick();
+    double d = chainTrial();
     if (n == 1) {
       a = firstTrialParameter(s.R(k, col::kRBeg), s.R(k, col::kREnd), rho, s.R(k + 1, col::kRBeg),
                               s.R(k + 1, col::kREnd));
       tau = 0.0;
     } else {
-      if (std::fabs(d - dT) < kConverged) {
+      const double miss = std::fabs(d - dT);
+      if (converged && !(miss < bestMiss)) break;  // no closer: back to the best below
+      if (miss < kConverged) {
         converged = true;
-        break;
+        bestMiss = miss;
+        bestA = s.R(k, col::kParam);
+        if (miss < kPolished) break;
+        // Close to the root the distance runs linearly in the parameter: a
+        // plain secant through the last two trials.
+        const double den = d - dPrev;
+        if (den == 0.0) break;
+        const double next = bestA + (dT - d) * (bestA - aPrev) / den;
+        if (!std::isfinite(next) || next <= 0.0) break;
+        aPrev = bestA;
+        dPrev = d;
+        s.R(k, col::kParam) = next;
+        if (rho != 0.0) s.R(k + 1, col::kParam) = next / rho;
+        continue;
       }
       bool reduced = false;
       if (n == checkTrial && !((d - dPrev) * (dT - dPrev) > 0.0)) {
@@ -416,6 +440,7 @@ void GKK(Context& run, int e1in, int e2in, int k, const ChainEnds& chain) {
         if (!std::isfinite(a)) break;
       }
     }
+    aPrev = s.R(k, col::kParam);
     s.R(k, col::kParam) = std::fabs(a);
     dPrev = d;
     tauPrev = tau;
@@ -425,6 +450,9 @@ void GKK(Context& run, int e1in, int e2in, int k, const ChainEnds& chain) {
     noClothoid(run, k, dT);
     return;
   }
+  s.R(k, col::kParam) = bestA;
+  if (rho != 0.0) s.R(k + 1, col::kParam) = bestA / rho;
+  chainTrial();
 
   s.R(96, 22) = 0.0;
   s.R(96, 23) = 0.0;

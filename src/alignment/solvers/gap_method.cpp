@@ -303,6 +303,75 @@ bool better(const ForwardVerdict& a, const ForwardVerdict& b, double r) {
   return aTurn && !bTurn;
 }
 
+// One pair of connection elements of the gap between f and g, in the order
+// MET1 tries them.
+struct GapPair {
+  int f, g, e1, e2, k, fPrime, gPrime;
+};
+
+// MET1 for one pair, taking the forward solution: each solution the solver
+// has (two for the line/circle pairs, which give the other on request) is
+// judged before any side is fixed, the forward one is fixed and K checked
+// again as the sides left it.  True when K is connected; otherwise the table
+// is as before and the reason is added to the refusals.
+bool connectForward(Context& run, const GapPair& p, int selector, const ChainTurns& chains,
+                    const AttemptSnapshot& before, std::vector<ForwardVerdict>& refusals) {
+  Storage& s = run.alignment;
+  const int solutions = (selector == 3 || selector == 5) ? 2 : 1;
+  std::vector<ForwardVerdict> verdicts;
+  for (int n = 0; n < solutions; ++n) {
+    run.tick();
+    if (n > 0) before.restore(s);
+    s.status = n == 0 ? 0 : kOtherSolution;
+    callSolver(run, selector, p.e1, p.e2, p.k);
+    if (s.status == kNoSolution) break;
+    verdicts.push_back(judge(s, p.f, p.g, p.e1, p.e2, p.k, s.status, chains));
+  }
+  if (verdicts.empty()) return false;
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < verdicts.size(); ++i) {
+    if (better(verdicts[i], verdicts[best], s.R(p.k, col::kRBeg))) best = i;
+  }
+  const ForwardVerdict& v = verdicts[best];
+  if (!v.forward()) {
+    refusals.push_back(v);
+    before.restore(s);
+    return false;
+  }
+  if (best + 1 != verdicts.size()) {
+    before.restore(s);
+    s.status = v.candidate;
+    callSolver(run, selector, p.e1, p.e2, p.k);
+  }
+  s.status = 0;
+  const double l1 = lengthOnFirst(s), l2 = lengthOnSecond(s);
+  lengthOnFirst(s) = v.l1;
+  lengthOnSecond(s) = v.l2;
+  UEB(run, p.e1, p.e2);
+  lengthOnFirst(s) = l1;
+  lengthOnSecond(s) = l2;
+  if (s.status == kNoSolution) {
+    before.restore(s);
+    return false;
+  }
+  fixSides(run, p.e1, p.e2, p.k, p.fPrime, p.gPrime);
+  const KResult result = finishK(run, p.k, false);
+  // K as the sides left it: its arc must run forward through the turn.
+  ForwardVerdict fixed = v;
+  fixed.turnKnown = true;
+  fixed.kTurn = turnLeftToK(s.R(p.k, col::kDirStart), s.R(p.k, col::kDirEnd), chains);
+  const double w = s.R(p.k, col::kCompLength) / std::fabs(s.R(p.k, col::kRBeg));
+  fixed.turnForward = result == KResult::Accepted && fixed.kTurn * sgn(s.R(p.k, col::kRBeg)) > 0.0 &&
+                      std::fabs(w - fixed.kTurn * sgn(s.R(p.k, col::kRBeg))) < 1e-6;
+  if (!fixed.turnForward) {
+    refusals.push_back(fixed);
+    before.restore(s);
+    return false;
+  }
+  s.R(p.k, col::kLengthCopy) = s.R(p.k, col::kCompLength);
+  return true;
+}
+
 }  // namespace
 
 double VINKNORM(double a) { return geometry::angleInWindow(a, kTurnLow, kTurnHigh, kTwoPi); }
@@ -489,61 +558,8 @@ void MET1(Context& run, int f, int g, int k, GapChoice choice) {
     AttemptSnapshot before;
     before.save(s);
     if (forward) {
-      // Each solution the solver has (two for the line/circle pairs, which
-      // give the other on request), judged before any side is fixed.
-      const int solutions = (selector == 3 || selector == 5) ? 2 : 1;
-      std::vector<ForwardVerdict> verdicts;
-      for (int n = 0; n < solutions; ++n) {
-        run.tick();
-        if (n > 0) before.restore(s);
-        s.status = n == 0 ? 0 : kOtherSolution;
-        callSolver(run, selector, c.e1, c.e2, k);
-        if (s.status == kNoSolution) break;
-        verdicts.push_back(judge(s, f, g, c.e1, c.e2, k, s.status, chains));
-      }
-      if (verdicts.empty()) continue;
-      std::size_t best = 0;
-      for (std::size_t i = 1; i < verdicts.size(); ++i) {
-        if (better(verdicts[i], verdicts[best], s.R(k, col::kRBeg))) best = i;
-      }
-      const ForwardVerdict& v = verdicts[best];
-      if (!v.forward()) {
-        refusals.push_back(v);
-        before.restore(s);
-        continue;
-      }
-      if (best + 1 != verdicts.size()) {
-        before.restore(s);
-        s.status = v.candidate;
-        callSolver(run, selector, c.e1, c.e2, k);
-      }
-      s.status = 0;
-      const double l1 = lengthOnFirst(s), l2 = lengthOnSecond(s);
-      lengthOnFirst(s) = v.l1;
-      lengthOnSecond(s) = v.l2;
-      UEB(run, c.e1, c.e2);
-      lengthOnFirst(s) = l1;
-      lengthOnSecond(s) = l2;
-      if (s.status == kNoSolution) {
-        before.restore(s);
-        continue;
-      }
-      fixSides(run, c.e1, c.e2, k, fPrime, gPrime);
-      const KResult result = finishK(run, k, false);
-      // K as the sides left it: its arc must run forward through the turn.
-      ForwardVerdict fixed = v;
-      fixed.turnKnown = true;
-      fixed.kTurn = turnLeftToK(s.R(k, col::kDirStart), s.R(k, col::kDirEnd), chains);
-      const double w = s.R(k, col::kCompLength) / std::fabs(s.R(k, col::kRBeg));
-      fixed.turnForward = result == KResult::Accepted && fixed.kTurn * sgn(s.R(k, col::kRBeg)) > 0.0 &&
-                          std::fabs(w - fixed.kTurn * sgn(s.R(k, col::kRBeg))) < 1e-6;
-      if (!fixed.turnForward) {
-        refusals.push_back(fixed);
-        before.restore(s);
-        continue;
-      }
-      s.R(k, col::kLengthCopy) = s.R(k, col::kCompLength);
-      return;
+      if (connectForward(run, {f, g, c.e1, c.e2, k, fPrime, gPrime}, selector, chains, before, refusals)) return;
+      continue;
     }
     for (int attempt = 1; attempt <= 2; ++attempt) {
       run.tick();

@@ -118,6 +118,13 @@ TEST(CurveDecks, ChainsOfCirclesAndLinesOfGivenLength) {
                      {{0, 200}, {-400, 100}, {-800, 80}, {0, 40}, {300, 60}, {0, 300}});
 }
 
+TEST(CurveDecks, CircleAfterAGroupOfFixedElements) {
+  // A line and a circle R 600 fixed by two points each (a group): the circle
+  // K R 250 leaves the fixed circle 150 m along its 200 m, and the last
+  // tangent is given by a point 50 m after the joint and one 300 m after it.
+  expectDrawnForward("curve_after_fixed_group", {2000.0, 1000.0, 30 * kG}, {{0, 200}, {600, 150}, {250, 100}, {0, 300}});
+}
+
 TEST(CurveDecks, RadiusAgainstTheTurnIsReportedAndNothingIsComputed) {
   const std::string deck = readDeck("curve_radius_wrong_sign");
   const std::vector<std::string> expected = {
