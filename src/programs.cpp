@@ -2,6 +2,7 @@
 
 #include "alignment/result_plan.hpp"
 #include "export/job_files.hpp"
+#include "mainline/export_rows.hpp"
 
 namespace liro {
 
@@ -15,7 +16,10 @@ job::ProgramTable programTable(Programs& programs) {
     if (auto plan = alignment::resultPlan(run, programs.alignment.storage())) exports::writeJobFiles(run, *plan);
   };
   table.drivers[1] = [&programs](job::Run& run) { programs.traverse.runJob(run); };
-  table.drivers[2] = [&programs](job::Run& run) { programs.mainLine.runJob(run); };
+  table.drivers[2] = [&programs](job::Run& run) {
+    programs.mainLine.runJob(run);
+    mainline::writeExport(run, programs.mainLine.storage().exportRows);
+  };
   table.drivers[3] = [&programs](job::Run& run) { programs.intersection.runJob(run); };
   return table;
 }

@@ -236,6 +236,11 @@ void Iteration::accept(double x, double y) {
       return;
     }
   }
+  // A clothoid's point, offset and directions at the running length the
+  // last step reached, so that its station and foot refer to one point.
+  for (int k = 1; k <= kSlots; ++k) {
+    if (kind(k) == 3.0) tangentClothoid(k);
+  }
   if (s_.results >= kMaxResults) return;
   const int r = ++s_.results;
   s_.Q.clearRow(r);

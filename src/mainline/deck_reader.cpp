@@ -1,6 +1,7 @@
 #include "mainline/deck_reader.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "job/scanner.hpp"
@@ -93,7 +94,7 @@ void readDeck(Context& c, int& status) {
 
   for (;;) {
     // Title cards.
-    int sum = 0;
+    std::int64_t sum = 0;  // card types of any size
     for (int t = 1; t <= 3; ++t) {
       std::optional<CutCard> k = nextCard(c);
       if (!k || k->type == 90) {

@@ -70,6 +70,7 @@ void clearJob(Storage& s) {
   s.previousJlX = s.previousJlY = 0.0;
   s.chainFirst = false;
   s.profilesFullNoted = false;
+  s.exportRows.clear();
   s.lastOffsetPoint = geometry::OffsetPoint{};
   s.originSet = false;
   s.rowReduced.fill(false);
@@ -243,6 +244,24 @@ void setOutChain(Context& c, int first, int last) {
         }
         q.hlSet = atNextBegin;
         if (atNextBegin) q.hlNumber = truncated(s.mainLine.at(nextIndex, 2));
+        if (!c.run.exportFolder.empty()) {
+          ExportRow x;
+          x.element = truncated(numberHere);
+          x.station = station;
+          x.offset = q.distance;
+          x.x = q.jlX;
+          x.y = q.jlY;
+          x.mainX = q.hlX;
+          x.mainY = q.hlY;
+          x.mainDirection = q.hlDirection;
+          x.adjustedElement = truncated(rowNumber + 0.02);
+          x.adjustedStation = q.jlStation;
+          x.sideOffset = q.sideOffset;
+          x.adjustedDirection = q.jlDirection;
+          x.hasChord = havePrevious;
+          x.chord = q.chord;
+          s.exportRows.add(x);
+        }
         listStation(c, truncated(s.mainLine.at(mainIndex, 2)), truncated(rowNumber + 0.02), begin);
         s.previousJlX = q.jlX;
         s.previousJlY = q.jlY;
@@ -483,6 +502,20 @@ void setOutSinglePoints(Context& c) {
     q.jlX = px + s.x0;
     q.jlY = py + s.y0;
     OUTPUT(c, 6);
+    if (!c.run.exportFolder.empty()) {
+      ExportRow x;
+      x.singlePoint = true;
+      x.point = point;
+      x.element = q.hlNumber;
+      x.station = station;
+      x.offset = distance;
+      x.x = q.jlX;
+      x.y = q.jlY;
+      x.mainX = q.hlX;
+      x.mainY = q.hlY;
+      x.mainDirection = direction;
+      s.exportRows.add(x);
+    }
   }
   if (!s.chordErrors.empty()) {
     TEXT(c, 2);

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "geometry/element_kernel.hpp"
+#include "mainline/export_rows.hpp"
 
 namespace liro::mainline {
 
@@ -204,6 +205,9 @@ struct Storage {
   bool chainFirst = false;  // the chain's first station is still to be listed
   double lastJlNumber = 100000.0;
   bool profilesFullNoted = false;
+
+  // The job's rows for the CSV export (collected only with --export).
+  ExportRows exportRows;
 
   bool tracing() const { return trace < 0; }
   int chainStartAt(int k) const { return (k < 1 || k > kChainStarts + 1) ? 0 : chainStart[static_cast<std::size_t>(k - 1)]; }

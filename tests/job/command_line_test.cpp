@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,20 +228,23 @@ TEST_F(Program, AReadErrorOfTheDeck) {
 }
 
 // A line of 100 MB (piped, so no file holds it) is read in the memory of a
-// short one: its first 80 columns are the card, the rest is skipped.
+// short one: its first 80 columns are the card, the rest is skipped.  The
+// peak memory is the program's own, measured by /usr/bin/time.
 TEST_F(Program, AnOverLongLineTakesNoMemory) {
+  if (!fs::exists("/usr/bin/time")) GTEST_SKIP() << "no /usr/bin/time";
   write("head.txt", "90 2101 A B 1\n91 T\n92\n93\n1 0 1 0\n94 ");
   write("tail.txt", "\n2 1 0 0 0 0\n2 1000 1060 2000 2080 0 0 0 0 3 3\n99\n");
   const std::string cmd = "cd '" + dir_.string() + "' && { cat head.txt; head -c 100000000 /dev/zero | tr '\\0' x; "
-                          "cat tail.txt; } | timeout 120 '" LIRO_BINARY "' /dev/stdin x.lst x.t10 2>stderr.txt";
+                          "cat tail.txt; } | timeout 120 /usr/bin/time -f %M -o peak.txt '" LIRO_BINARY
+                          "' /dev/stdin x.lst x.t10 2>stderr.txt";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << read("stderr.txt");
   EXPECT_EQ(read("stderr.txt"), "liro: deck line 6: text beyond column 80 is ignored: '" + std::string(40, 'x') + "...'\n");
   EXPECT_NE(read("x.lst").find(" H O V E D P U N K T E R"), std::string::npos) << "the job after the line is computed";
-  rusage usage{};
-  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-  EXPECT_LT(usage.ru_maxrss, 60 * 1024) << "peak memory of the largest child, KB";
+  const long peakKb = std::atol(read("peak.txt").c_str());
+  EXPECT_GT(peakKb, 0);
+  EXPECT_LT(peakKb, 60 * 1024) << "peak memory, KB";
 }
 
 TEST_F(Program, HelpAndVersion) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "job/job_loop.hpp"
@@ -95,6 +97,36 @@ TEST(MainLineProgram, CapacitiesAreTestedBeforeStoring) {
   EXPECT_NE(text.find(" ANTALL ANGITTE PUNKTER STØRRE ENN 100"), std::string::npos);
   EXPECT_EQ(text.find("STØRRE ENN 100", text.find("STØRRE ENN 100") + 1), std::string::npos);  // once
   EXPECT_NE(text.find(" BEREGNING AVBRUTT PGA FEIL I INNGANGSDATA"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainLineProgram, ExportWritesOneRowPerSetOutPointAndSinglePoint) {
+  const std::string dir = ::testing::TempDir() + "liro_mainline_export";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  JobTestRun t(job("", std::string(kTables) + "2 2 7 1200 2010\n2 1 8 1300 2000\n"));
+  t.run.exportFolder = dir;
+  liro::Programs programs;
+  liro::job::jobLoop(t.run, liro::programTable(programs));
+  std::ifstream in(dir + "/01-2103-1.csv", std::ios::binary);
+  ASSERT_TRUE(in) << t.listingUtf8();
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line.rfind("kind,point,element,station,offset,x,y,main_x,main_y", 0), 0u);
+  int adjusted = 0, points = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("adjusted,", 0) == 0) ++adjusted;
+    if (line.rfind("point,", 0) == 0) {
+      ++points;
+      EXPECT_EQ(line.rfind("point,7,2,", 0), 0u) << line;  // point 8 lies beyond element 1: not set out
+    }
+  }
+  EXPECT_GE(adjusted, 10);
+  EXPECT_EQ(points, 1);
+  EXPECT_TRUE(t.run.exportFailure.empty());
 }
 
 }  // namespace
