@@ -96,8 +96,9 @@ void readDeck(Context& c, int& status) {
     // Title cards.
     std::int64_t sum = 0;  // card types of any size
     for (int t = 1; t <= 3; ++t) {
+      // Any card is a title card here (its type only counts in the sum).
       std::optional<CutCard> k = nextCard(c);
-      if (!k || k->type == 90) {
+      if (!k) {
         TEXT(c, 10);
         missingEndCard(c, status, k);
         return;
