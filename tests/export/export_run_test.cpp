@@ -405,6 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
     Decks, ExportRun,
     ::testing::Values(DeckCase{"Example", "examples/alignment.deck", {{}, {}}, {"01-2101-1", "02-2101-2"}},
                       DeckCase{"EveryKind", "tests/decks/alignment_chain.deck", {{}}, {"01-2101-H12"}},
+                      DeckCase{"ClothoidsBetweenArcs", "tests/decks/alignment_clothoid.deck", {{}, {}, {}},
+                               {"01-2101-K1", "02-2101-K2", "03-2101-K3"}},
                       DeckCase{"NotComputed", "tests/decks/alignment_break.deck", {{4, 5}, {1, 2}},
                                {"01-2101-F1", "02-2101-F2"}},
                       DeckCase{"FallingStations", "tests/decks/alignment_stationing.deck", {{}, {}, {}},
