@@ -2,6 +2,7 @@
 
 #include "alignment/result_plan.hpp"
 #include "export/job_files.hpp"
+#include "intersection/result_export.hpp"
 #include "mainline/export_rows.hpp"
 
 namespace liro {
@@ -20,7 +21,10 @@ job::ProgramTable programTable(Programs& programs) {
     programs.mainLine.runJob(run);
     mainline::writeExport(run, programs.mainLine.storage().exportRows);
   };
-  table.drivers[3] = [&programs](job::Run& run) { programs.intersection.runJob(run); };
+  table.drivers[3] = [&programs](job::Run& run) {
+    programs.intersection.runJob(run);
+    intersection::exportResults(run, programs.intersection.storage());
+  };
   return table;
 }
 

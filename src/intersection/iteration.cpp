@@ -244,6 +244,7 @@ void Iteration::accept(double x, double y) {
   if (s_.results >= kMaxResults) return;
   const int r = ++s_.results;
   s_.Q.clearRow(r);
+  s_.outside[static_cast<std::size_t>(r - 1)] = 0;
   s_.Q(r, res::kPoint) = s_.I(i_, rec::kPoint);
   s_.Q(r, res::kX) = x + s_.originX;
   s_.Q(r, res::kY) = y + s_.originY;
@@ -337,7 +338,10 @@ void Iteration::fillResult(int k, int first, double x, double y) {
   Q(r, first + res::kElementDirection) = elementDirection;
   const double lo = std::fmin(beginStation, endStation) - kStationTolerance;
   const double hi = std::fmax(beginStation, endStation) + kStationTolerance;
-  if (station < lo || station > hi) printMessage(run_, s_, 14, s_.Q(r, res::kPoint), 0, first - res::kBase);
+  if (station < lo || station > hi) {
+    s_.outside[static_cast<std::size_t>(r - 1)] |= static_cast<unsigned char>(k == 1 ? 1 : 2);
+    printMessage(run_, s_, 14, s_.Q(r, res::kPoint), 0, first - res::kBase);
+  }
 }
 
 }  // namespace

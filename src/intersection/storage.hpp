@@ -179,6 +179,9 @@ struct Storage {
   int elementRows = 0;       // element rows of the job (table-10 store rows 1..)
   int cardRows = 0;          // element rows read from table-10 cards in this job
   int results = 0;           // result rows of the job
+  // Per result row: the point lies outside the base (bit 1) or the side
+  // element's stations (bit 2).
+  std::array<unsigned char, kMaxResults> outside{};
   int pageNumber = 0;        // of the result listing
   // Trace switch: -1 trace lines, 1 no element lines, else 0.  Kept from one
   // job to the next: the deck reader tests it before clearing it.
@@ -198,6 +201,9 @@ struct Storage {
     I.check();
     E.check();
     Q.check();
+  }
+  unsigned char outsideFlags(int r) const {
+    return (r >= 1 && r <= kMaxResults) ? outside[static_cast<std::size_t>(r - 1)] : 0;
   }
   bool reduced(int row) const {
     return row >= 1 && row <= kMaxElementRows && rowReduced[static_cast<std::size_t>(row - 1)];
