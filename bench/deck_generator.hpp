@@ -3,6 +3,7 @@
 // cards and the points of table-10 cards), until the number of jobs is reached.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -115,11 +116,30 @@ inline std::vector<std::string> moved(const std::vector<std::string>& job, doubl
   return out;
 }
 
+// The job before a group of several jobs: a small 2102 job (the setting-out of a line and
+// a circle given as table-10 cards) that computes without a message.  A job
+// of another program between them starts the 2101 table-10 store afresh, as
+// between the alignments of different projects.
+inline constexpr const char* kSeparatorJob =
+    "90 LIRO-2102 A SKILLE 9 VEGKONTOR 22.12. 2026\n"
+    "91 UTSETTING AV RETTLINJE OG SIRKEL\n"
+    "92 MELLOM TO GRUPPER AV 2101-JOBBER\n"
+    "93 TABELL 10 GITT\n"
+    "1 1 20 0 0\n"
+    "1 2 20 0 0\n"
+    "10 1 0.000 0 0 0\n"
+    "10 1000.000 2000.000 1070.711 2070.711 100.000\n"
+    "10 2 100.000 -300 -300 0\n"
+    "10 1070.711 2070.711 1134.109 2119.113 180.000\n"
+    "99\n";
+inline constexpr std::uint64_t kSeparatorCards = 11;
+
 // Writes a deck of `jobs` 2101 jobs made from the templates, ending with SLUT.
 // The jobs of one template deck stay together (a later job may take over the
-// alignment of an earlier one from table 10); between two such groups a job
-// of another program (2102, with no cards) starts the table-10 store afresh,
-// as it would between the alignments of different projects.
+// alignment of an earlier one from table 10), and kSeparatorJob stands
+// before a group of more than one, so that what it takes over is its own.
+// (Between single jobs the store runs on and wraps now and then; those jobs
+// do not read it.)
 inline std::uint64_t writeDeck(std::ostream& out, const std::vector<std::string>& templateTexts, int jobs) {
   std::vector<std::vector<std::vector<std::string>>> groups;
   for (const auto& t : templateTexts) {
@@ -134,6 +154,10 @@ inline std::uint64_t writeDeck(std::ostream& out, const std::vector<std::string>
     // Moved 10 m further each round, starting again after 10 km, so that the
     // coordinates keep the digits of the templates' own.
     const double shift = 10.0 * static_cast<double>((round / groups.size()) % 1000);
+    if (group.size() > 1) {
+      out << kSeparatorJob;
+      cards += kSeparatorCards;
+    }
     for (const auto& job : group) {
       if (written == jobs) break;
       for (const auto& line : moved(job, shift, 0.5 * shift)) {
@@ -143,8 +167,6 @@ inline std::uint64_t writeDeck(std::ostream& out, const std::vector<std::string>
       }
       ++written;
     }
-    out << "90 LIRO-2102 SEPARATOR\n99\n";
-    cards += 2;
   }
   out << "90 SLUT\n";
   return cards + 1;

@@ -82,7 +82,7 @@ void BM_WholeRun(benchmark::State& state) {
   state.counters["cards/s"] = benchmark::Counter(static_cast<double>(cards), benchmark::Counter::kIsRate);
   state.counters["peak_rss_MB"] = peakRssMb();
   // Jobs whose listing holds an error message, per run: 0 expected.
-  state.counters["error_jobs"] = static_cast<double>(errorJobs) / static_cast<double>(std::max<std::uint64_t>(runs, 1));
+  state.counters["jobs_with_errors"] = static_cast<double>(errorJobs) / static_cast<double>(std::max<std::uint64_t>(runs, 1));
 }
 BENCHMARK(BM_WholeRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

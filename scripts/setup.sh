@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build needs, where it is missing (Debian and Ubuntu
 # packages, through apt-get): cmake, ninja, g++, GoogleTest, pugixml (the
-# XML library of the exports), and the tools the export tests use: xmllint
-# (schema validation) and rsvg-convert (renders the SVG plan).
+# XML library of the exports), the tools the export tests use: xmllint
+# (schema validation) and rsvg-convert (renders the SVG plan), and time (the
+# tests measure the program's peak memory with it).
 set -euo pipefail
 need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 command -v timeout >/dev/null || need+=(coreutils)
+[ -x /usr/bin/time ] || need+=(time)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/pugixml.hpp ] || need+=(libpugixml-dev)
 command -v xmllint >/dev/null || need+=(libxml2-utils)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "export/job_files.hpp"
 
@@ -169,17 +170,22 @@ std::optional<SetupProblem> checkSetup(const RunSetup& setup) {
 
 namespace {
 
+// The deck is read, and the outputs are written, in blocks of this size.
+constexpr std::size_t kFileBlock = std::size_t{1} << 18;
+
 // An output opened for writing without emptying it (writes go to its end,
 // which is its beginning once it has been emptied).
 struct Output {
   explicit Output(std::string p) : path(std::move(p)) {}
   std::string path;
+  std::vector<char> block = std::vector<char>(kFileBlock);
   std::ofstream file;
   bool created = false;  // it did not exist before
 
   bool open() {
     std::error_code ec;
     created = !fs::exists(path, ec) && !ec;
+    file.rdbuf()->pubsetbuf(block.data(), static_cast<std::streamsize>(block.size()));
     file.open(path, std::ios::binary | std::ios::app);
     return static_cast<bool>(file);
   }
@@ -213,7 +219,10 @@ int runSetup(const RunSetup& setup, Console& console, const ProgramTable& progra
     console.err << "liro: " << problem->message << "\n";
     return problem->status;
   }
-  std::ifstream deckFile(setup.deckPath, std::ios::binary);
+  std::vector<char> deckBlock(kFileBlock);
+  std::ifstream deckFile;
+  deckFile.rdbuf()->pubsetbuf(deckBlock.data(), static_cast<std::streamsize>(deckBlock.size()));
+  deckFile.open(setup.deckPath, std::ios::binary);
   if (!deckFile) {
     console.err << "liro: cannot open deck file '" << setup.deckPath << "': " << std::strerror(errno) << "\n";
     return kExitNoDeck;

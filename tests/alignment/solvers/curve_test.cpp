@@ -144,6 +144,36 @@ TEST(CurveDecks, RadiusAgainstTheTurnIsReportedAndNothingIsComputed) {
   invariance::expectInvariant(deck);
 }
 
+TEST(CurveDecks, RadiusAgainstTheTurnIsRefusedAlsoWhereTheArcWouldLoop) {
+  // In a turn of more than a quarter circle a circle of the wrong sign has
+  // an arc running forward the long way round (a loop); it is refused as
+  // well, with the arc it would have to run backwards in the turn.  Clothoids
+  // longer than the turn allows leave the circle a negative arc too.
+  struct Case {
+    const char* what;
+    Road road;
+    double arc;  // |R| times the turn left to the circle, signed by the radius
+  };
+  const double d = std::atan2(600.0, -600.0) - std::atan2(300.0, 400.0);  // 109 grads to the right
+  const Case cases[] = {
+      {"a right turn of more than a quarter circle, R -200",
+       {{{1000, 2000}, {1400, 2300}, {800, 2900}}, {{-200, 0, 0}}}, -200.0 * d},
+      {"clothoids A 350 into R 350 in 58 grads", {kRight.polygon, {{350, 350, 350}}},
+       350.0 * (58 * kG - 2 * 0.5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string deck = curves::deckOf(c.road, "F03", "SIRKEL MOT SVINGEN");
+    const auto m = messagesOf(deck);
+    ASSERT_EQ(m.size(), 3u);
+    char line[80];
+    std::snprintf(line, sizeof line, " ELEMENT%5d. OVERLAPPING%10.2f", c.road.curves[0].aIn != 0.0 ? 3 : 2, c.arc);
+    EXPECT_EQ(m[0], line);
+    EXPECT_EQ(m[2], " BEREGNING AVBRUTT VED ELNR    1.");
+    EXPECT_TRUE(readResult(runDeck(deck).listingUtf8()).empty());
+  }
+}
+
 TEST(CurveDecks, RadiusTooLargeForTheTangentsIsReportedAndTheNextCurveComputed) {
   // R 3500 in a turn of 44 grads needs tangents of 1270 m; the legs are 390
   // and 403 m.  Both tangent points would lie behind the legs' start and end
