@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/table10_cards.hpp"
 #include "job/scanner.hpp"
 #include "listing/listing.hpp"
 #include "mainline/messages.hpp"
@@ -96,8 +97,9 @@ void readDeck(Context& c, int& status) {
     // Title cards.
     std::int64_t sum = 0;  // card types of any size
     for (int t = 1; t <= 3; ++t) {
+      // Any card is a title card here (its type only counts in the sum).
       std::optional<CutCard> k = nextCard(c);
-      if (!k || k->type == 90) {
+      if (!k) {
         TEXT(c, 10);
         missingEndCard(c, status, k);
         return;
@@ -186,55 +188,49 @@ void readDeck(Context& c, int& status) {
           break;
         }
         case 10: {
-          double first[5];
-          for (double& x : first) x = real(c, card);
-          std::optional<CutCard> second = nextCard(c);
-          const bool complete = second && second->type == 10;
-          double rest[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-          if (complete) {
-            for (double& x : rest) x = real(c, *second);
-          } else {
-            pending = second;
+          const common::Table10Pair pair = common::readTable10Pair(c.run, card.card, card.column);
+          const bool complete = pair.second == common::SecondCard::Read;
+          if (pair.second == common::SecondCard::OtherType) {
+            CutCard other;
+            other.card = pair.other;
+            other.type = pair.otherType;
+            other.column = pair.otherColumn;
+            pending = other;
           }
+          const bool deckEnded = pair.second == common::SecondCard::Missing;
           if (s.elementCardRows >= kElementRows) {
             if (!full[4]) TEXT(c, 12);
             full[4] = true;
             status = -1;
-            if (!second) {
-              missingEndCard(c, status, second);
-              return;
+          } else {
+            const int r = ++s.elementCardRows;
+            c.run.table10.p = r + 1;
+            if (r == 1) s.originSet = false;
+            c.run.table10.setRecord(r, pair.record);
+            if (!complete) {
+              // Half a pair: struck out, its points never used.
+              for (int v = row::kXBeg; v <= row::kEndStation; ++v) c.el(r, v) = 0.0;
+              TEXT(c, 11, 0, 0, c.el(r, row::kNumber));
+              c.el(r, row::kNumber) = 0.0;
+            } else {
+              checkRow(c, r);
+              if (!s.originSet) setOrigin(c, r);
+              reduceRow(c, r);
             }
-            break;
           }
-          const int r = ++s.elementCardRows;
-          c.run.table10.p = r + 1;
-          if (r == 1) {
-            s.originSet = false;
-            for (int q = 1; q <= kElementRows; ++q) s.markReduced(q, false);
+          if (deckEnded) {
+            missingEndCard(c, status, std::nullopt);
+            return;
           }
-          for (int v = 1; v <= 5; ++v) c.el(r, v) = first[v - 1];
-          for (int v = 6; v <= 10; ++v) c.el(r, v) = rest[v - 6];
-          if (!complete) {
-            // Half a pair: struck out, its points never used.
-            TEXT(c, 11, 0, 0, c.el(r, row::kNumber));
-            c.el(r, row::kNumber) = 0.0;
-            if (!second) {
-              missingEndCard(c, status, second);
-              return;
-            }
-            break;
-          }
-          checkRow(c, r);
-          if (!s.originSet) setOrigin(c, r);
-          reduceRow(c, r);
           break;
         }
         case 98:
           break;
         case 99: {
           // End of the deck.
-          const int p = c.run.table10.p - 1;
-          s.elementCount = p < 0 ? 0 : (p > kElementRows ? kElementRows : p);
+          // The element rows: this deck's, or those an earlier job left.
+          const int inUse = c.run.table10.recordsInUse();
+          s.elementCount = inUse < 0 ? 0 : inUse;
           if (!s.originSet) setOrigin(c, 1);
           for (int r = 1; r <= s.elementCount; ++r) reduceRow(c, r);
           for (int i = 1; i <= s.pointCount; ++i) {

@@ -480,7 +480,9 @@ void setOutSinglePoints(Context& c) {
         footX = b.xo + footU * b.cosOrigin - mirror * footV * b.sinOrigin;
         footY = b.yo + footU * b.sinOrigin + mirror * footV * b.cosOrigin;
         distance = a * withSign(1.0, rb - re) * mirror;
-        const geometry::StationPoint at = geometry::pointAtStation(b, station, c.options);
+        geometry::KernelOptions quiet = c.options;  // no series trace: not a routine of its own
+        quiet.seriesScalingTrace = nullptr;
+        const geometry::StationPoint at = geometry::pointAtStation(b, station, quiet);
         direction = normalToDirection(at.normal);
       }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/table10_cards.hpp"
 #include "job/scanner.hpp"
 #include "traverse/messages.hpp"
 
@@ -21,6 +22,9 @@ constexpr int kSkipLimit = 2000;
 // Element begin and first traverse point farther apart than 5 times the
 // greatest traverse side length (in X or in Y): the deck is refused.
 constexpr double kLineToTraverseLimit = 5.0 * 1000.0;
+// A radius of this magnitude or more in the table-10 store is the infinite
+// radius of the alignment computation (1.6E13 in single precision).
+constexpr double kInfiniteRadiusFrom = 15900000387072.0;
 
 struct CutCard {
   Card card;
@@ -190,19 +194,20 @@ void originFromRowOne(Storage& s) {
 // it was not its second card (to be handled as a card of its own).
 std::optional<CutCard> readElementPair(Context& c, CutCard& first, int& status, bool& endOfDeck) {
   Storage& s = c.s;
-  double v[10];
-  for (int j = 0; j < 5; ++j) v[j] = real(c, first);
-  auto second = nextCard(c);
-  if (!second) {
+  const common::Table10Pair pair = common::readTable10Pair(c.run, first.card, first.column);
+  if (pair.second == common::SecondCard::Missing) {
     endOfDeck = true;
     return std::nullopt;
   }
-  if (second->type != 10) {  // the pair is struck
-    printMessage(c, 21, 10, second->type);
+  if (pair.second == common::SecondCard::OtherType) {  // the pair is struck
+    printMessage(c, 21, 10, pair.otherType);
     status = -1;
-    return second;
+    CutCard other;
+    other.card = pair.other;
+    other.type = pair.otherType;
+    other.column = pair.otherColumn;
+    return other;
   }
-  for (int j = 5; j < 10; ++j) v[j] = real(c, *second);
   if (s.rowCount >= kMaxElementRows) {
     printMessage(c, 19);
     status = -1;
@@ -210,11 +215,12 @@ std::optional<CutCard> readElementPair(Context& c, CutCard& first, int& status, 
   }
   const int n = ++s.rowCount;
   // The store takes the records as the cards give them, from record 1.
+  const std::array<double, 10> v = pair.record.values();
   common::Table10Store& store = c.run.table10;
-  for (int j = 1; j <= 10; ++j) store.V(n, j) = v[j - 1];
+  for (int j = 1; j <= 10; ++j) store.V(n, j) = v[static_cast<std::size_t>(j - 1)];
   store.p = n + 1;
 
-  for (int j = 1; j <= 10; ++j) s.rows.at(n, j) = v[j - 1];
+  for (int j = 1; j <= 10; ++j) s.rows.at(n, j) = v[static_cast<std::size_t>(j - 1)];
   double& a = s.rows.at(n, row::kParam);
   a = std::fabs(a);
   const double rBeg = s.rows.at(n, row::kRBeg);
@@ -240,6 +246,10 @@ void endOfJobDeck(Context& c, int& status) {
     s.rowCount = std::clamp(store.p - 1, 0, kMaxElementRows);
     for (int n = 1; n <= s.rowCount; ++n) {
       for (int j = 1; j <= 10; ++j) s.rows.at(n, j) = store.V(n, j);
+      // The alignment computation's infinite radius is this program's 0.
+      for (int j : {row::kRBeg, row::kREnd}) {
+        if (std::fabs(s.rows.at(n, j)) >= kInfiniteRadiusFrom) s.rows.at(n, j) = 0.0;
+      }
     }
     originFromRowOne(s);
     for (int n = 1; n <= s.rowCount; ++n) reduceRow(s, n);

@@ -136,6 +136,10 @@ void stepAlongElement(Context& c, double step, bool merge) {
           ++s.profilePosition;  // not marked: reported as dropped
           continue;
         }
+        if (lastCard(s) && std::fabs(p - e.endStation) < kSameStation) {
+          markProfile(s, s.profilePosition++);  // the line's end point
+          continue;
+        }
         if ((e.endStation - p) * step >= 0.0) markProfile(s, s.profilePosition++);
         if (handleStation(c, p, step) == Step::Done) return;
         continue;
@@ -155,15 +159,14 @@ void profilePass(Context& c) {
   while (s.profilePosition <= s.chordProfileCount) {
     c.tick();
     const double p = s.chordProfile(s.profilePosition);
-    if ((e.endStation - p) * a < 0.0) break;
+    // A profile at the line's end (within 0.01 m) is the end point.
+    const bool lineEnd = lastCard(s) && std::fabs(p - e.endStation) < kSameStation;
+    if ((e.endStation - p) * a < 0.0 && !lineEnd) break;
     const int j = s.profilePosition++;
     if (beforeLineBegin(s, p, a)) continue;
     markProfile(s, j);
     // The line's begin and end points are in the lists already.
-    if ((firstElement(s) && std::fabs(p - e.beginStation) < kSameStation) ||
-        (lastCard(s) && std::fabs(p - e.endStation) < kSameStation)) {
-      continue;
-    }
+    if ((firstElement(s) && std::fabs(p - e.beginStation) < kSameStation) || lineEnd) continue;
     if (pointAtStation(c, p) && rangeAt(c, p) > 0) {
       const double x = s.pointX, y = s.pointY;
       appendPoint(c, s.points, s.pointCount, p, x, y);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geometry/angles.hpp"
+#include "geometry/clothoid.hpp"
 #include "listing/format.hpp"
 #include "traverse/messages.hpp"
 
@@ -99,8 +101,8 @@ void setUpCircle(Context& c, double stationLength) {
   if (hh < 0.0) hh = 0.0;
   const double h = std::sqrt(hh);
   const double beta = gradsOf(std::atan2(h, chord / 2.0));
-  const double toCentre = normalGrads(chordDirection + std::copysign(beta, r));
-  e.t1 = normalGrads(toCentre - std::copysign(100.0, r));
+  const double toCentre = geometry::gradsInTurn(chordDirection + std::copysign(beta, r));
+  e.t1 = geometry::gradsInTurn(toCentre - std::copysign(100.0, r));
   e.xCentre = e.xBeg + std::fabs(r) * cosG(toCentre);
   e.yCentre = e.yBeg + std::fabs(r) * sinG(toCentre);
   e.arcLength = (200.0 - 2.0 * beta) * std::fabs(r) * kRadiansPerGrad;
@@ -110,7 +112,7 @@ void setUpCircle(Context& c, double stationLength) {
   }
   e.endStation = e.beginStation + std::copysign(e.arcLength, e.interval);
   angleCheck(c);
-  e.t2 = normalGrads(e.t1 + kGradsPerRadian * e.arcLength / e.rBeg);
+  e.t2 = geometry::gradsInTurn(e.t1 + kGradsPerRadian * e.arcLength / e.rBeg);
   s.previousEndDirection = e.t2;
   s.firstElementDone = true;
   e.radialBegin = plus400IfNegative(toCentre - 200.0);
@@ -175,7 +177,7 @@ void setUpClothoid(Context& c) {
     } else {
       t = d + chordAngle - tau + 200.0;
     }
-    return normalGrads(t);
+    return geometry::positiveAngle(t, 400.0);
   };
   e.t1 = tangentAt(tau1);
   angleCheck(c);
@@ -209,14 +211,6 @@ void elementListing(Context& c, int rowIndex) {
 
 }  // namespace
 
-double normalGrads(double g) {
-  if (!std::isfinite(g)) return g;
-  g = std::fmod(g, 400.0);
-  if (g < 0.0) g += 400.0;
-  if (g >= 400.0) g -= 400.0;
-  return g;
-}
-
 void clothoidSeries(Context& c, double length, double& x, double& y, double& tau) {
   trace(c, " ***KLOKO");
   const double a = c.s.el.param;
@@ -226,16 +220,9 @@ void clothoidSeries(Context& c, double length, double& x, double& y, double& tau
   if (a == 0.0) return;
   const double t = length * length / (2.0 * a * a);
   if (t == 0.0) return;
-  double factorial = 1.0;  // (2n - 2)!
-  double sign = 1.0;
-  for (int n = 1; n <= 7; ++n) {
-    if (n > 1) factorial *= static_cast<double>((2 * n - 3) * (2 * n - 2));
-    x += sign * std::pow(t, 2 * n - 2) / ((4 * n - 3) * factorial);
-    y += sign * std::pow(t, 2 * n - 1) / ((4 * n - 1) * (2 * n - 1) * factorial);
-    sign = -sign;
-  }
-  x *= length;
-  y *= length;
+  const geometry::ClothoidPoint p = geometry::clothoidBySeries(a, t, 7);
+  x = p.x;
+  y = p.y;
   tau = t * kGradsPerRadian;
 }
 
@@ -288,7 +275,7 @@ bool pointAtStation(Context& c, double station) {
   };
   if (e.type == kCircle) {
     if (innerBeyondRadius(e.rBeg)) return false;
-    const double phi = normalGrads(e.radialBegin + kGradsPerRadian * d / e.rBeg);
+    const double phi = geometry::gradsInTurn(e.radialBegin + kGradsPerRadian * d / e.rBeg);
     const double r = std::fabs(e.rBeg - offset);
     s.pointX = e.xCentre + r * cosG(phi);
     s.pointY = e.yCentre + r * sinG(phi);
@@ -316,7 +303,7 @@ bool pointAtStation(Context& c, double station) {
         a = e.axis - tau + 200.0 + 100.0;
       }
     }
-    a = normalGrads(a);
+    a = geometry::positiveAngle(a, 400.0);
     s.pointX = e.xOrigin + x * e.cosAxis - y * e.sinAxis + offset * cosG(a);
     s.pointY = e.yOrigin + x * e.sinAxis + y * e.cosAxis + offset * sinG(a);
     return true;

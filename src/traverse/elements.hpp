@@ -35,7 +35,4 @@ int rangeAt(Context& c, double station);
 // (the run stops) before anything is written.
 void appendPoint(Context& c, Table<kMaxPoints, 3>& list, int& count, double station, double x, double y);
 
-// Direction into [0, 400) grads.
-double normalGrads(double g);
-
 }  // namespace liro::traverse

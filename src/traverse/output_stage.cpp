@@ -99,6 +99,10 @@ void chordPointOutput(Context& c) {
         s.currentTangent = 1;
         printBlock(c, o.notSetOut ? form::kChordPointNotSetOut : form::kChordTangent, j, ' ');
         appendChordRecord(c, tj, o.v1, o.v2, o.r1, o.r2, o.pp1, o.pp2, s.pointX, s.pointY);
+      } else if (station == tj && s.tangents.at(j, tangent::kElement) != 0.0) {
+        // A chord point at a tangent point between two elements is a chord
+        // point of the chord-line output too: printed and recorded.
+        printBlock(c, o.notSetOut ? form::kChordPointNotSetOut : form::kChordPoint, p, ' ');
       }
       s.lastTangentV1 = o.v1;
       s.lastTangentR1 = o.r1;
@@ -179,7 +183,7 @@ void chordLineOutput(Context& c) {
   s.pointX = s.lastX2;
   s.pointY = s.lastY2;
   if (s.recordCount < s.currentRecord && s.recordCount >= 1) {
-    const int r = std::min(s.currentRecord, kMaxChordRecords + 1);
+    const int r = s.recordCount + 1;  // at most kMaxChordRecords + 1
     const double station = j <= s.tangentCount ? s.tangents.at(j, tangent::kStation)
                                                 : s.tangents.at(s.tangentCount, tangent::kStation);
     for (int v = 1; v <= 9; ++v) s.records.at(r, v) = 0.0;

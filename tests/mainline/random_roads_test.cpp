@@ -242,3 +242,96 @@ TEST(MainLineRandomRoads, EveryPrintedPointOnTheDrawnRoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Roads of lines and arcs only, and an adjusted line of elements of its own:
+// the exact offset curve (lines moved sideways, arcs about the same centre
+// with the radius less the offset), with its own stations.  The normal of
+// every station meets it at the offset point; its station runs along its
+// own arcs.
+TEST(MainLineRandomRoads, AdjustedLineOfItsOwnElements) {
+  std::mt19937 rng(21032);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int trial = 0; trial < 80; ++trial) {
+    SCOPED_TRACE("road " + std::to_string(trial));
+    Pose p{300000.0 + 1000.0 * u(rng), 6600000.0 + 1000.0 * u(rng), 6.2831 * u(rng)};
+    const double d = (u(rng) < 0.5 ? -1.0 : 1.0) * (2.0 + 8.0 * u(rng));
+    struct Piece {
+      double r, len;
+    };
+    std::vector<Piece> pieces{{0.0, 50.0 + 150.0 * u(rng)}};
+    for (int k = 0; k < 2; ++k) {
+      const double r = (u(rng) < 0.5 ? -1.0 : 1.0) * (100.0 + 900.0 * u(rng));
+      pieces.push_back({r, 30.0 + std::fabs(r) * 0.8 * u(rng)});
+      pieces.push_back({0.0, 50.0 + 150.0 * u(rng)});
+    }
+    std::ostringstream deck;
+    deck << "90 LIRO-2103 A EGNE 1\n91 T\n92\n93\n";
+    std::ostringstream adjusted, mainCards;
+    double station = 0.0, adjStation = 0.0;
+    struct Drawn {
+      Pose begin;
+      double r, len, station, adjStation;
+    };
+    std::vector<Drawn> drawn;
+    int k = 0;
+    for (const Piece& pc : pieces) {
+      const Pose q = pc.r != 0.0 ? alongArc(p, pc.r, pc.len) : alongLine(p, pc.len);
+      const double n0 = p.dir + M_PI / 2, n1 = q.dir + M_PI / 2;
+      const double adjLen = pc.r != 0.0 ? pc.len * (pc.r - d) / pc.r : pc.len;
+      ++k;
+      deck << "10 " << k << " " << fmt("%.3f", station) << " " << pc.r << " " << pc.r << " 0\n";
+      deck << "10 " << fmt("%.3f", p.x) << " " << fmt("%.3f", p.y) << " " << fmt("%.3f", q.x) << " "
+           << fmt("%.3f", q.y) << " " << fmt("%.3f", station + pc.len) << "\n";
+      const double ar = pc.r != 0.0 ? pc.r - d : 0.0;
+      deck << "10 " << 100 + k << " " << fmt("%.3f", adjStation) << " " << ar << " " << ar << " 0\n";
+      deck << "10 " << fmt("%.3f", p.x + d * std::cos(n0)) << " " << fmt("%.3f", p.y + d * std::sin(n0)) << " "
+           << fmt("%.3f", q.x + d * std::cos(n1)) << " " << fmt("%.3f", q.y + d * std::sin(n1)) << " "
+           << fmt("%.3f", adjStation + adjLen) << "\n";
+      adjusted << "1 " << 100 + k << " 0 0\n";
+      mainCards << "3 " << k << "\n";
+      drawn.push_back({p, pc.r, pc.len, station, adjStation});
+      station += pc.len;
+      adjStation += adjLen;
+      p = q;
+    }
+    deck << adjusted.str() << mainCards.str() << "4 0 1 10 0\n99\n";
+    const liro::testing::DeckResult r = liro::testing::runDeck(deck.str());
+    const std::string text = r.listingUtf8();
+    ASSERT_EQ(text.find("BEREGNING AVBRUTT"), std::string::npos) << text;
+    ASSERT_EQ(text.find("KONVERGERER IKKE"), std::string::npos) << text;
+    std::istringstream lines(text);
+    std::string line, hl;
+    int pairs = 0;
+    while (std::getline(lines, line)) {
+      if (line.size() < 70 || line.find("SIDEAVST") != std::string::npos) continue;
+      if (line.compare(0, 3, " HL") == 0) {
+        hl = line;
+        continue;
+      }
+      if (line.compare(0, 3, " JL") != 0 || hl.empty()) continue;
+      const double s = field(hl, 9, 11);
+      const Drawn* e = nullptr;
+      for (const Drawn& dr : drawn) {
+        if (s >= dr.station - 1e-6 && s <= dr.station + dr.len + 1e-6) e = &dr;
+      }
+      ASSERT_NE(e, nullptr) << hl;
+      const double along = s - e->station;
+      const Pose q = e->r != 0.0 ? alongArc(e->begin, e->r, along) : alongLine(e->begin, along);
+      const double adjAlong = e->r != 0.0 ? along * (e->r - d) / e->r : along;
+      EXPECT_NEAR(field(hl, 20, 9), d, 3e-3) << hl;
+      EXPECT_NEAR(field(hl, 45, 13), q.x, 3e-3) << hl;
+      EXPECT_NEAR(field(hl, 58, 12), q.y, 3e-3) << hl;
+      EXPECT_NEAR(field(line, 9, 11), e->adjStation + adjAlong, 3e-3) << line;
+      EXPECT_NEAR(gradDiff(field(line, 29, 16), toGrads(q.dir)), 0.0, 5e-3) << line;
+      EXPECT_NEAR(field(line, 45, 13), q.x + d * std::cos(q.dir + M_PI / 2), 3e-3) << line;
+      EXPECT_NEAR(field(line, 58, 12), q.y + d * std::sin(q.dir + M_PI / 2), 3e-3) << line;
+      ++pairs;
+      hl.clear();
+    }
+    EXPECT_GE(pairs, static_cast<int>(station / 10.0 * 0.8)) << text;
+  }
+}
+
+}  // namespace
