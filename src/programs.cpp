@@ -4,6 +4,7 @@
 #include "export/job_files.hpp"
 #include "intersection/result_export.hpp"
 #include "mainline/export_rows.hpp"
+#include "traverse/export_rows.hpp"
 
 namespace liro {
 
@@ -16,7 +17,10 @@ job::ProgramTable programTable(Programs& programs) {
     if (run.exportFolder.empty()) return;
     if (auto plan = alignment::resultPlan(run, programs.alignment.storage())) exports::writeJobFiles(run, *plan);
   };
-  table.drivers[1] = [&programs](job::Run& run) { programs.traverse.runJob(run); };
+  table.drivers[1] = [&programs](job::Run& run) {
+    programs.traverse.runJob(run);
+    traverse::writeExport(run, programs.traverse.storage().exportRows);
+  };
   table.drivers[2] = [&programs](job::Run& run) {
     programs.mainLine.runJob(run);
     mainline::writeExport(run, programs.mainLine.storage().exportRows);

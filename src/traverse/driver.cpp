@@ -59,6 +59,7 @@ void resetJob(Storage& s) {
   s.tangents.clear();
   s.el = CurrentElement{};
   s.innerOffsetReported = 0;
+  s.exportRows.clear();
 }
 
 // The first station base of the stepping: stations are base + n * step.

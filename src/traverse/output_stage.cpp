@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "traverse/driver.hpp"
+#include "traverse/export_rows.hpp"
 #include "traverse/messages.hpp"
 #include "traverse/result_listing.hpp"
 #include "traverse/setting_out.hpp"
@@ -35,6 +36,7 @@ char letterOf(const Storage& s, int j) { return typeLetter(static_cast<int>(s.ta
 
 void printTangent(Context& c, int j) {
   printBlock(c, j == 1 ? form::kFirstTangent : form::kTangent, j, letterOf(c.s, j));
+  notePrintedPoint(c, "tangent point");
 }
 
 void startPart(Context& c, OutputKind kind) {
@@ -55,6 +57,7 @@ void singlePointOutput(Context& c) {
     c.tick();
     setOut(c, s.points.at(p, point::kNumber), s.points.at(p, point::kX), s.points.at(p, point::kY));
     printBlock(c, s.out.notSetOut ? form::kSinglePointNotSetOut : form::kSinglePoint, 0, ' ');
+    notePrintedPoint(c, "single point");
   }
 }
 
@@ -69,6 +72,7 @@ void lineOutput(Context& c) {
       if (j > s.tangentCount || before(s, station, tj)) {
         setOut(c, station, s.points.at(p, point::kX), s.points.at(p, point::kY));
         printBlock(c, s.out.notSetOut ? form::kLinePointNotSetOut : form::kLinePoint, p, ' ');
+        notePrintedPoint(c, "line point");
         break;
       }
       setOutTangent(c, j);
@@ -91,6 +95,7 @@ void chordPointOutput(Context& c) {
       if (j > s.tangentCount || before(s, station, tj)) {
         setOut(c, station, s.points.at(p, point::kX), s.points.at(p, point::kY));
         printBlock(c, s.out.notSetOut ? form::kChordPointNotSetOut : form::kChordPoint, p, ' ');
+        notePrintedPoint(c, "chord point");
         break;
       }
       setOutTangent(c, j);
@@ -98,11 +103,13 @@ void chordPointOutput(Context& c) {
       if (j == 1 && s.recordCount == 0) {
         s.currentTangent = 1;
         printBlock(c, o.notSetOut ? form::kChordPointNotSetOut : form::kChordTangent, j, ' ');
+        notePrintedPoint(c, "chord point");
         appendChordRecord(c, tj, o.v1, o.v2, o.r1, o.r2, o.pp1, o.pp2, s.pointX, s.pointY);
       } else if (station == tj && s.tangents.at(j, tangent::kElement) != 0.0) {
         // A chord point at a tangent point between two elements is a chord
         // point of the chord-line output too: printed and recorded.
         printBlock(c, o.notSetOut ? form::kChordPointNotSetOut : form::kChordPoint, p, ' ');
+        notePrintedPoint(c, "chord point");
       }
       s.lastTangentV1 = o.v1;
       s.lastTangentR1 = o.r1;
@@ -125,6 +132,7 @@ void chordPointOutput(Context& c) {
                     s.pointX, s.pointY);
   s.currentTangent = lastReached;
   printBlock(c, o.notSetOut ? form::kChordTangentNotSetOut : form::kChordTangent, lastReached, ' ');
+  notePrintedPoint(c, "chord point");
 }
 
 void chordLineOutput(Context& c) {
@@ -164,6 +172,7 @@ void chordLineOutput(Context& c) {
         setOut(c, station, x, y);
         s.handedK = distanceBetween(s.prevPointX, s.prevPointY, x, y);
         printBlock(c, s.out.notSetOut ? form::kLinePointNotSetOut : form::kChordLinePoint, q, ' ');
+        notePrintedPoint(c, "line point");
         s.prevPointX = x;
         s.prevPointY = y;
         break;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "common/table_faults.hpp"
+#include "traverse/export_row.hpp"
 
 namespace liro::traverse {
 
@@ -282,6 +283,9 @@ struct Storage {
   int recordCount = 0;
   int currentRecord = 1;
   double lastTangentV1 = 0.0, lastTangentR1 = 0.0, lastTangentV2 = 0.0, lastTangentR2 = 0.0;
+
+  // The points printed in this job, for the CSV export (only with --export).
+  ExportRows exportRows;
 
   bool tracing() const { return trace < 0; }
 

@@ -152,18 +152,40 @@ double num(const std::string& line, std::size_t from, std::size_t width) {
   }
 }
 
-TEST(RandomIntersections, PrintedPointsFollowTheDrawnElements) {
-  std::mt19937 rng(2104);
+// Short lines and arcs (an arc of at most a radian), for points beyond an end.
+Element drawShortShape(std::mt19937& rng) {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  Element e;
+  if (u(rng) < 0.5) {
+    e.length = 30.0 + 170.0 * u(rng);
+    return e;
+  }
+  const double radii[] = {150.0, 250.0, 400.0, 800.0, 1500.0};
+  const double r = (u(rng) < 0.5 ? 1.0 : -1.0) * radii[static_cast<int>(u(rng) * 5.0)];
+  e.rBeg = e.rEnd = r;
+  e.length = std::fabs(r) * (0.1 + 0.9 * u(rng));
+  return e;
+}
+
+// `beyond`: the crossing lies before the begin or beyond the end of both
+// elements (lines and short arcs), else inside them (any element).
+void checkRandomIntersections(unsigned seed, int cases, bool beyond) {
+  std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   int checked = 0;
-  for (int n = 0; n < 400; ++n) {
+  const auto where = [&](double length) {
+    if (!beyond) return (0.05 + 0.9 * u(rng)) * length;
+    const double by = (0.05 + 0.25 * u(rng)) * length;
+    return u(rng) < 0.5 ? -by : length + by;
+  };
+  for (int n = 0; n < cases; ++n) {
     SCOPED_TRACE("case " + std::to_string(n));
-    Element base = drawShape(rng);
+    Element base = beyond ? drawShortShape(rng) : drawShape(rng);
     base.begin = Pose{500000.0 + 20000.0 * u(rng), 6600000.0 + 20000.0 * u(rng), 2.0 * M_PI * u(rng)};
     base.beginStation = std::floor(2000.0 * u(rng));
     base.falling = u(rng) < 0.25;
     const Offset ob = drawOffset(rng, base.length);
-    const double s1 = (0.05 + 0.9 * u(rng)) * base.length;
+    const double s1 = where(base.length);
     double px, py;
     offsetPoint(base, ob, s1, px, py);
     double qx, qy;
@@ -172,11 +194,11 @@ TEST(RandomIntersections, PrintedPointsFollowTheDrawnElements) {
 
     // The side element drawn at the origin, then turned and moved so that
     // its offset line passes the point at a crossing angle of 30 to 170 grads.
-    Element side = drawShape(rng);
+    Element side = beyond ? drawShortShape(rng) : drawShape(rng);
     side.begin = Pose{0.0, 0.0, 0.0};
     side.beginStation = u(rng) < 0.5 ? 0.0 : 100.0;
     const Offset os = drawOffset(rng, side.length);
-    const double s2 = (0.05 + 0.9 * u(rng)) * side.length;
+    const double s2 = where(side.length);
     double lx, ly, mx, my;
     offsetPoint(side, os, s2, lx, ly);
     offsetPoint(side, os, s2 + 1e-4, mx, my);
@@ -227,9 +249,24 @@ TEST(RandomIntersections, PrintedPointsFollowTheDrawnElements) {
       if (d > 100.0) d -= 200.0;
       EXPECT_NEAR(d, 0.0, 0.01) << deck;
     }
+    // Message 14 for each element the point lies beyond, and only then.
+    const std::string text = result.listingUtf8();
+    for (int k = 0; k < 2; ++k) {
+      const double t = k == 0 ? t1 : t2;
+      const double length = k == 0 ? base.length : side.length;
+      const bool outside = t < -1e-3 || t > length + 1e-3;
+      const std::string message = " PÅ ELEMENT NUMMER    " + std::to_string(k + 1) + ".";
+      if (std::fabs(t) > 1e-3 && std::fabs(t - length) > 1e-3) {
+        EXPECT_EQ(text.find(message) != std::string::npos, outside) << deck << text;
+      }
+    }
     ++checked;
   }
-  EXPECT_EQ(checked, 400);
+  EXPECT_EQ(checked, cases);
 }
+
+TEST(RandomIntersections, PrintedPointsFollowTheDrawnElements) { checkRandomIntersections(2104, 400, false); }
+
+TEST(RandomIntersections, PointsBeyondTheEndsOfLinesAndArcs) { checkRandomIntersections(2105, 300, true); }
 
 }  // namespace

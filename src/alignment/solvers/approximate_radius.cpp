@@ -25,6 +25,9 @@ constexpr int kMaxRestarts = 3;
 constexpr int kMaxOneSidedTrials = 35;
 // Belt and braces over both series, which are bounded by their own rules.
 constexpr int kTrialCap = 400;
+// MET5 past its own convergence: trials while they get closer, and how close.
+constexpr int kPolishTrials = 8;
+constexpr double kPolished = 1e-7;
 
 TrialStep tryRadius(double r) { return {TrialStep::kTry, r}; }
 TrialStep converged() { return {TrialStep::kConverged, 0.0}; }
@@ -159,40 +162,85 @@ void MET5(Context& run, int f, int g, int k) {
   }
   const int chainLast = g - 1;
 
-  GapRadiusSeries series(r0, target, pointMode);
-  for (int trial = 0;; ++trial) {
-    run.tick();
-    if (trial >= kTrialCap || !series.startTrial()) break;
+  // A trial of the gap method at the radius in R(K,2): its value (distance
+  // of K's point from the circle, or the arc length), or false.
+  const auto runTrial = [&](double& value) {
     s.R(k, col::kREnd) = s.R(k, col::kRBeg);
     MET1(run, f, g, k);
-    const double radius = s.R(k, col::kRBeg);
-    TrialStep step;
-    if (s.status != kNoSolution) {
-      const double arc = s.R(k, col::kCompLength);
-      const double value = pointMode ? std::hypot(py - s.R(k, col::kCentreY), px - s.R(k, col::kCentreX)) -
-                                           std::fabs(radius)
-                                     : arc;
-      step = series.succeeded(radius, value, arc);
-    } else {
-      s.status = 0;
-      step = series.failed(radius);
-    }
-    if (step.kind == TrialStep::kConverged) {
-      s.status = 0;
-      FEILEL(run, 17, s.R(f, col::kElNr), s.R(g, col::kElNr));
-      return;
-    }
-    if (step.kind == TrialStep::kFailed) break;
-
-    // The next trial starts from the saved table with the new radius.
+    if (s.status == kNoSolution) return false;
+    value = pointMode ? std::hypot(py - s.R(k, col::kCentreY), px - s.R(k, col::kCentreX)) -
+                            std::fabs(s.R(k, col::kRBeg))
+                      : s.R(k, col::kCompLength);
+    return true;
+  };
+  // The next trial starts from the saved table with the new radius.
+  const auto setUp = [&](double tried, double next) {
     for (int c : {col::kYStart, col::kXStart, col::kDirStart}) s.R(chainFirst, c) = 0.0;
     for (int c : {col::kYEnd, col::kXEnd, col::kDirEnd}) s.R(chainLast, c) = 0.0;
     saved.restore(s);
     s.R(k, col::kYStart) = py;
     s.R(k, col::kXStart) = px;
-    if (k - 1 >= chainFirst) follow(s, k - 1, col::kREnd, radius, r0, step.radius);
-    if (k + 1 <= chainLast) follow(s, k + 1, col::kRBeg, radius, r0, step.radius);
-    s.R(k, col::kRBeg) = step.radius;
+    if (k - 1 >= chainFirst) follow(s, k - 1, col::kREnd, tried, r0, next);
+    if (k + 1 <= chainLast) follow(s, k + 1, col::kRBeg, tried, r0, next);
+    s.R(k, col::kRBeg) = next;
+  };
+
+  GapRadiusSeries series(r0, target, pointMode);
+  bool havePrev = false;  // the last successful trial before this one
+  double prevR = 0.0, prevE = 0.0;
+  for (int trial = 0;; ++trial) {
+    run.tick();
+    if (trial >= kTrialCap || !series.startTrial()) break;
+    double value = 0.0;
+    const bool ok = runTrial(value);
+    const double radius = s.R(k, col::kRBeg);
+    TrialStep step;
+    if (ok) {
+      step = series.succeeded(radius, value, s.R(k, col::kCompLength));
+    } else {
+      s.status = 0;
+      step = series.failed(radius);
+    }
+    if (step.kind == TrialStep::kConverged) {
+      // Within 0.5 mm: a plain secant goes on while it gets closer; a point
+      // rounded to 1 mm on a large circle moves the radius by centimetres.
+      double bestR = radius, bestMiss = std::fabs(target - value), r1 = prevR, e1 = prevE, r2 = radius, e2 = value;
+      double current = radius;
+      bool currentOk = true;
+      for (int i = 0; havePrev && i < kPolishTrials && bestMiss > kPolished; ++i) {
+        run.tick();
+        const double den = e2 - e1;
+        if (den == 0.0) break;
+        const double next = r2 + (target - e2) * (r2 - r1) / den;
+        if (!std::isfinite(next) || next == r2) break;
+        setUp(current, next);
+        current = next;
+        double e = 0.0;
+        currentOk = runTrial(e);
+        if (!currentOk || !(std::fabs(target - e) < bestMiss)) break;
+        bestMiss = std::fabs(target - e);
+        bestR = next;
+        r1 = r2;
+        e1 = e2;
+        r2 = next;
+        e2 = e;
+      }
+      if (current != bestR || !currentOk) {
+        setUp(current, bestR);
+        double e = 0.0;
+        runTrial(e);
+      }
+      s.status = 0;
+      FEILEL(run, 17, s.R(f, col::kElNr), s.R(g, col::kElNr));
+      return;
+    }
+    if (step.kind == TrialStep::kFailed) break;
+    if (ok) {
+      havePrev = true;
+      prevR = radius;
+      prevE = value;
+    }
+    setUp(radius, step.radius);
   }
   FEILEL(run, 16, s.R(f, col::kElNr));
   s.status = kNoSolution;
