@@ -116,6 +116,16 @@ std::vector<Element> approximateAfterRun(Dice& dice) {
   return e;
 }
 
+// Kind B, the arc length given: the circle of approximate radius has its
+// arc length on the element card and a point near it that picks the
+// solution.
+std::vector<Element> approximateArcAfterRun(Dice& dice) {
+  auto e = approximateAfterRun(dice);
+  e[6].given = Given::SidePoint;
+  e[6].lengthGiven = true;
+  return e;
+}
+
 // Kind C: a circle and a line fixed by their own points, then (with or
 // without transitions) a circle of given length and a line of given length
 // through a point.
@@ -182,6 +192,7 @@ const Kind kKinds[] = {
     {"A, centre after a gap connection", centreAfterGap},
     {"A, centre then a one-sided method", centreThenOneSided},
     {"B, approximate radius after a fixed run", approximateAfterRun},
+    {"B, approximate radius of given arc after a fixed run", approximateArcAfterRun},
     {"C, fixed head then a gap connection", fixedHeadThenGap},
     {"C, fixed head then lengths", [](Dice& d) { return fixedHeadThenLengths(d, false); }, lineFromItsPoint},
     {"C, fixed head then lengths with transitions", [](Dice& d) { return fixedHeadThenLengths(d, true); },
