@@ -524,6 +524,7 @@ void setOutSinglePoints(Context& c) {
     for (int k = 1; k <= s.chordErrors.count(); ++k) {
       const geometry::CheckEntry& en = s.chordErrors.at(k);
       c.out().put(Line().f(en.identifier, 7, 0).f(en.difference, 14, 3));
+      if (en.flag > 0.1) c.run.noteJobError("KORDEDIFFERENSE STØRRE ENN 0.04 M");
     }
   }
 }
