@@ -124,19 +124,19 @@ int backwardMethod(const Storage& s, int g) {
 MethodCall standardMethods() {
   return [](Context& run, int method, int& e1, int e2, int e3) {
     switch (method) {
-      case 2: solvers::MET2(run, e1, e2, e3); break;
-      case 3: solvers::MET3(run, e1, e2, e3); break;
-      case 4: solvers::MET4(run, e1, e2, e3); break;
+      case 2: solvers::oneSidedMethod(run, e1, e2, e3); break;
+      case 3: solvers::clothoidParameterMethod(run, e1, e2, e3); break;
+      case 4: solvers::placeAtGivenLength(run, e1, e2, e3); break;
       case 5:
-      case 6: solvers::MET5(run, e1, e2, e3); break;
-      case 7: solvers::MET6(run, e1, e2, e3); break;
-      case kGapForward: solvers::MET1(run, e1, e2, e3, solvers::GapChoice::Forward); break;
-      default: solvers::MET1(run, e1, e2, e3); break;
+      case 6: solvers::approximateRadiusGapMethod(run, e1, e2, e3); break;
+      case 7: solvers::approximateRadiusOneSidedMethod(run, e1, e2, e3); break;
+      case kGapForward: solvers::gapMethod(run, e1, e2, e3, solvers::GapChoice::Forward); break;
+      default: solvers::gapMethod(run, e1, e2, e3); break;
     }
   };
 }
 
-void HPHP(Context& run) {
+void runAlignmentJob(Context& run) {
   Storage& s = run.alignment;
   // Start of the job.
   if (run.lastProgramRun != 1) {
@@ -146,12 +146,12 @@ void HPHP(Context& run) {
   }
   s.controlHeadingPrinted = false;
   s.resultRows = 0;
-  LES2(run);
+  readAlignmentDeck(run);
   // A deck without its third title card or its card 1 is not computed: its
   // messages are printed, and the storage holds nothing of this job.
   if (!s.deckUsable) return;
   s.keepInput();
-  NSEG(run);
+  flagRestartElements(run);
 
   const int n = s.n;
   // Local origin: the start point of the first element with a start
@@ -166,7 +166,7 @@ void HPHP(Context& run) {
     }
   }
   s.cur = 0;
-  TIN(run, y0, x0);
+  interpretElements(run, y0, x0);
   s.fullCount = 100;
   if (s.printSwitch <= kTraceSwitch) traceStart(run, y0, x0);
   solveAlignment(run, y0, x0, standardMethods());
@@ -178,8 +178,8 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
   Walk w;
   if (n < 1) {
     // Nothing to compute and nothing to list.
-    STAT(run, y0, x0);
-    STANZ(run);
+    computeStations(run, y0, x0);
+    storeTable10(run);
     return;
   }
 
@@ -189,7 +189,7 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
                       ((mn == 2 || mn == 12) && (marker(s.R(n, col::kLEnd)) || s.R(n, col::kParam) != 0.0));
   if (!closed) {
     s.cur = n;
-    FEILTAB(run, 9, mn, 0.0, 1, 11);
+    reportTableError(run, 9, mn, 0.0, 1, 11);
   }
   w.f = 1;
   if (s.firstError == 0) s.firstError = 101;
@@ -385,7 +385,7 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
       case Step::Dispatch: {
         if (++w.dispatches > dispatchLimit) {
           // No deck may keep the methods going for ever.
-          FEILEL(run, 3, s.R(w.f, col::kElNr));
+          reportComputationError(run, 3, s.R(w.f, col::kElNr));
           for (int e = w.f + 1; e <= n; ++e) markNotComputed(s, e);
           s.fullCount = n;
           step = Step::FinishAll;
@@ -424,7 +424,7 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
         if (w.c9 != 0) w.f = w.c9;
         w.f = std::clamp(w.f, 1, n);
         const double number = s.R(w.f, col::kElNr);
-        FEILEL(run, 3, number);
+        reportComputationError(run, 3, number);
         if (number == s.e0) markNotComputed(s, w.f);
         if (w.f == 1) markNotComputed(s, 1);
         step = Step::FinishAll;
@@ -457,14 +457,14 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
           step = Step::Abort;
           break;
         }
-        if (s.M(w.g) == 2 || s.M(w.g) == 12) M4GR(run);
+        if (s.M(w.g) == 2 || s.M(w.g) == 12) finishLastElement(run);
         step = Step::FinishAll;
         break;
       case Step::FinishAll:
         checkJunctions(run);
-        STAT(run, y0, x0);
-        DRU(run);
-        STANZ(run);
+        computeStations(run, y0, x0);
+        printMainPoints(run);
+        storeTable10(run);
         return;
     }
   }
