@@ -265,28 +265,18 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
   auto currentNumber = [&] { return s.mainLine.at(s.nextMainLineEntry - 1, 2); };
   // Advances to the next main-line element; false at the end of the main line
   // (or on an error: status < 0).
+  // A station at the end of the current element: when no element is set up
+  // after it, its end point joins the station list at the end of the walk.
+  bool stationAtEnd = false;
   auto advance = [&]() -> bool {
     if (s.lastElementFlag == 1) return false;
     pageControl();
     setUpNextMainLineElement(c, status);
     lineCount += 2;
+    stationAtEnd = false;
     return status >= 0;
   };
 
-  // A station at the end of the last element: the main line's end point
-  // joins the station list (once).  False when the list is full.
-  auto listMainLineEnd = [&]() -> bool {
-    if (s.lastElementFlag != 1 || s.mainLineEndListed) return true;
-    if (s.nextStationRow > kStationList || s.stationListFull) return false;
-    const geometry::StationPoint p = pointOnMainLine(c, b.endStation);
-    const int sr = s.nextStationRow++;
-    s.stations.at(sr, 1) = b.endStation;
-    s.stations.at(sr, 2) = b.xEnd;
-    s.stations.at(sr, 3) = b.yEnd;
-    s.stations.at(sr, 4) = p.normal;
-    s.mainLineEndListed = true;
-    return true;
-  };
   bool ended = false;      // the end of the main line, the station-list limit or an error
   bool generated = false;  // a station fell on an element
   double previousEnd = 0.0;
@@ -365,10 +355,7 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       if (!orderChecked && (last - station) * sign <= 0.0) break;
       if ((b.beginStation - station) * sign > 0.0) break;
       if ((b.endStation - station) * sign < 0.0) {
-        if (std::fabs(station - b.endStation) < kBeginEndGap && !listMainLineEnd()) {
-          ended = true;
-          break;
-        }
+        if (std::fabs(station - b.endStation) < kBeginEndGap) stationAtEnd = true;
         if (!advance()) {
           ended = true;
           if (status < 0) return;
@@ -383,10 +370,7 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       if (s.firstStationElement == 0) s.firstStationElement = s.nextMainLineEntry - 1;
       generated = true;
       const bool atEnd = std::fabs(station - b.endStation) < kBeginEndGap;
-      if (atEnd && !listMainLineEnd()) {
-        ended = true;
-        break;
-      }
+      if (atEnd) stationAtEnd = true;
       if (!(atEnd || std::fabs(station - b.beginStation) < kBeginEndGap)) {
         if (s.nextStationRow > kStationList || s.stationListFull) {
           ended = true;
@@ -403,6 +387,16 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       station += interval;
     }
     previousEnd = last;
+  }
+  if (status >= 0 && stationAtEnd && !s.mainLineEndListed && s.nextStationRow <= kStationList &&
+      !s.stationListFull) {
+    const geometry::StationPoint p = pointOnMainLine(c, b.endStation);
+    const int sr = s.nextStationRow++;
+    s.stations.at(sr, 1) = b.endStation;
+    s.stations.at(sr, 2) = b.xEnd;
+    s.stations.at(sr, 3) = b.yEnd;
+    s.stations.at(sr, 4) = p.normal;
+    s.mainLineEndListed = true;
   }
   if (status >= 0 && !generated) {
     status = -1;

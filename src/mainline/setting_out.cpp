@@ -142,7 +142,7 @@ void setOutChain(Context& c, int first, int last) {
                              nextIndex < s.nextMainLineEntry;
     ReferenceLine line;
     const int n = findCrossedRow(c, r, found, first, last, line);
-    found = n < 0 ? 0 : n;
+    found = n;  // -1 when the normal met nothing: the next search starts at the chain's first row
     bool setOut = false;
     if (n > 0) {
       const ElementKind kind = adjustedKind(s, n);
@@ -524,6 +524,7 @@ void setOutSinglePoints(Context& c) {
     for (int k = 1; k <= s.chordErrors.count(); ++k) {
       const geometry::CheckEntry& en = s.chordErrors.at(k);
       c.out().put(Line().f(en.identifier, 7, 0).f(en.difference, 14, 3));
+      if (en.flag > 0.1) c.run.noteJobError("KORDEDIFFERENSE STØRRE ENN 0.04 M");
     }
   }
 }

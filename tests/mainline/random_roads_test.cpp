@@ -261,9 +261,16 @@ TEST(MainLineRandomRoads, AdjustedLineOfItsOwnElements) {
       double r, len;
     };
     std::vector<Piece> pieces{{0.0, 50.0 + 150.0 * u(rng)}};
+    const bool longArcs = trial % 4 == 3;
+    const double firstTurn = u(rng) < 0.5 ? -1.0 : 1.0;
     for (int k = 0; k < 2; ++k) {
-      const double r = (u(rng) < 0.5 ? -1.0 : 1.0) * (100.0 + 900.0 * u(rng));
-      pieces.push_back({r, 30.0 + std::fabs(r) * 0.8 * u(rng)});
+      // Long-arc roads turn one way and then the other (an S), so that the
+      // road never comes back within reach of a normal.
+      const double turn = longArcs ? (k == 0 ? firstTurn : -firstTurn) : (u(rng) < 0.5 ? -1.0 : 1.0);
+      const double r = turn * (100.0 + 900.0 * u(rng));
+      // Long arcs turn up to 0.85 of a half circle (nearer the half circle the
+      // centre from the chord is ill-conditioned for rounded data).
+      pieces.push_back({r, longArcs ? std::fabs(r) * M_PI * (0.5 + 0.35 * u(rng)) : 30.0 + std::fabs(r) * 0.8 * u(rng)});
       pieces.push_back({0.0, 50.0 + 150.0 * u(rng)});
     }
     std::ostringstream deck;
@@ -320,13 +327,16 @@ TEST(MainLineRandomRoads, AdjustedLineOfItsOwnElements) {
       const double along = s - e->station;
       const Pose q = e->r != 0.0 ? alongArc(e->begin, e->r, along) : alongLine(e->begin, along);
       const double adjAlong = e->r != 0.0 ? along * (e->r - d) / e->r : along;
-      EXPECT_NEAR(field(hl, 20, 9), d, 3e-3) << hl;
-      EXPECT_NEAR(field(hl, 45, 13), q.x, 3e-3) << hl;
-      EXPECT_NEAR(field(hl, 58, 12), q.y, 3e-3) << hl;
-      EXPECT_NEAR(field(line, 9, 11), e->adjStation + adjAlong, 3e-3) << line;
+      // Long arcs from rounded end points: their lengths and centres carry
+      // the rounding a little further.
+      const double tol = longArcs ? 1.2e-2 : 3e-3;
+      EXPECT_NEAR(field(hl, 20, 9), d, tol) << hl;
+      EXPECT_NEAR(field(hl, 45, 13), q.x, tol) << hl;
+      EXPECT_NEAR(field(hl, 58, 12), q.y, tol) << hl;
+      EXPECT_NEAR(field(line, 9, 11), e->adjStation + adjAlong, tol) << line;
       EXPECT_NEAR(gradDiff(field(line, 29, 16), toGrads(q.dir)), 0.0, 5e-3) << line;
-      EXPECT_NEAR(field(line, 45, 13), q.x + d * std::cos(q.dir + M_PI / 2), 3e-3) << line;
-      EXPECT_NEAR(field(line, 58, 12), q.y + d * std::sin(q.dir + M_PI / 2), 3e-3) << line;
+      EXPECT_NEAR(field(line, 45, 13), q.x + d * std::cos(q.dir + M_PI / 2), tol) << line;
+      EXPECT_NEAR(field(line, 58, 12), q.y + d * std::sin(q.dir + M_PI / 2), tol) << line;
       ++pairs;
       hl.clear();
     }

@@ -48,7 +48,7 @@ TEST_P(RandomRoad, EveryPointOnTheRoadAndSetOutFromASide) {
   std::uniform_real_distribution<double> u(0.0, 1.0);
   const double intervals[] = {10.0, 20.0, 25.0, -20.0};
   const double interval = intervals[GetParam() % 4];
-  Road road = randomRoad(rng, 1 + GetParam() % 3, GetParam() % 2 == 0);
+  Road road = randomRoad(rng, 1 + GetParam() % 3, (GetParam() / 2) % 2 == 0);
   if (interval < 0.0) {
     road.direction = -1.0;
     road.beginStation += 2000.0;
@@ -105,7 +105,23 @@ TEST_P(RandomRoadChords, ChordPointsFromTheTraverseAndTheLineFromTheChords) {
   const double chord = chordIntervals[GetParam() % 3];
   const Road road = randomRoad(rng, 1 + GetParam() % 2, GetParam() % 2 == 1);
   const auto traverse = traverseBeside(road, rng, 1);
-  const std::string deck = roadDeck(road, traverse, 10.0, "4 " + std::to_string(chord) + "\n");
+  // Every fourth road has chord profiles (table 5) instead of a chord interval.
+  std::string chordCards = "4 " + std::to_string(chord) + "\n";
+  if (GetParam() % 4 == 0) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<double> profiles;
+    for (double st = road.beginStation + 5.0 + 20.0 * u(rng); st < road.endStation() - 1.0 && profiles.size() < 100;
+         st += 15.0 + 30.0 * u(rng)) {
+      profiles.push_back(std::round(st * 100.0) / 100.0);
+    }
+    chordCards.clear();
+    for (std::size_t i = 0; i < profiles.size(); i += 5) {
+      chordCards += "5";
+      for (std::size_t k = i; k < std::min(i + 5, profiles.size()); ++k) chordCards += " " + fixed3(profiles[k]);
+      chordCards += "\n";
+    }
+  }
+  const std::string deck = roadDeck(road, traverse, 10.0, chordCards);
   const DeckResult r = runDeck(deck);
   const std::string lst = r.listingUtf8();
   ASSERT_EQ(r.stopCode, 0) << lst;
