@@ -142,7 +142,7 @@ void setOutChain(Context& c, int first, int last) {
                              nextIndex < s.nextMainLineEntry;
     ReferenceLine line;
     const int n = findCrossedRow(c, r, found, first, last, line);
-    found = n < 0 ? 0 : n;
+    found = n;  // -1 when the normal met nothing: the next search starts at the chain's first row
     bool setOut = false;
     if (n > 0) {
       const ElementKind kind = adjustedKind(s, n);
