@@ -56,7 +56,7 @@ void fail25(Context& run, int c1, int np1) {
 
 // Straight K, one pass after C1 has been sampled: true when done (solved, or
 // failed with status 1000), else the next interval of C1 is in `next`.
-bool straightPass(Context& run, int c1, int c2, int np1, const locus::Columns& save2, Interval& next) {
+bool straightPass(Context& run, int c1, int c2, int np1, const RowSnapshot& save2, Interval& next) {
   auto& s = run.alignment;
   const double a1 = s.R(c1, col::kParam), a2 = s.R(c2, col::kParam);
   const double turnSign = locus::turnSign(s, c2);
@@ -177,7 +177,7 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
   }
   s.R(c1, col::kDirStart) = s.R(c1, col::kOffDirStart);
   s.R(c2, col::kDirEnd) = s.R(c2, col::kOffDirEnd);
-  const locus::Columns save1(s, c1), save2(s, c2);
+  const RowSnapshot save1 = placementOf(s, c1), save2 = placementOf(s, c2);
   const double r = s.R(k, col::kRBeg);
   const bool straight = r == 0.0;
   const double gy = s.R(99, 22), gx = s.R(99, 23);

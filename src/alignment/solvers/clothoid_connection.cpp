@@ -114,7 +114,7 @@ void grklStraight(Context& run, int c, int side, int k, const JoiningPoint& jl) 
     return;
   }
   const double tau = cFirst ? tau1 + w * sgn(tau2 - tau1) : tau2 - w * sgn(tau2 - tau1);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   const Pose qc = fixClothoid(run, c, k, a * std::sqrt(2.0 * tau), col::kOffDirStart);
   saved.restore(s);
   const Pose along{qc.y, qc.x, jl.u};
@@ -130,7 +130,7 @@ void krklStraight(Context& run, int c, int e, int side, int k, const JoiningPoin
   auto& s = run.alignment;
   const double cy = s.R(e, col::kCentreY), cx = s.R(e, col::kCentreX);
   const double h0 = locus::distanceFromLine(chainPose(je), cy, cx);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
 
   run.tick();
   int np = kBase;
@@ -204,7 +204,7 @@ void sampleClothoidLocus(Context& run, int c, int m, int& b, int f) {
   double delta = (tau2 - tau1) / 5.0;
   int n = 5;
   s.R(c, col::kDirStart) = s.R(c, col::kOffDirStart);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   if (f == 1) {
     // Step-size test at the sharp end: the difference between arc and chord
     // of the outermost step.
@@ -356,7 +356,7 @@ void connectLineClothoid(Context& run, int e1, int e2, int k) {
   // K's centres on the line's side: the line through p in direction t.
   const Pose shifted = locus::shiftRight(chainPose(jl), r);
   const Pose p{shifted.y, shifted.x, jl.t1};
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   Pose z;
   int np = kBase;
   for (int pass = 1;; ++pass) {
@@ -426,7 +426,7 @@ void connectCircleClothoid(Context& run, int e1, int e2, int k) {
   const Pose t = locus::shiftRight(chainPose(je), r);
   const double d0 = std::hypot(t.y - cy, t.x - cx);
   const double beta0 = std::atan2(t.y - cy, t.x - cx);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   Pose z;
   int np = kBase;
   for (int pass = 1;; ++pass) {
