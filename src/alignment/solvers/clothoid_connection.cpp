@@ -56,15 +56,6 @@ Pose chainPose(const JoiningPoint& j) { return {j.qy, j.qx, j.u}; }
 // The chain row of clothoid c towards K: 94 before K, 95 after it.
 int chainRow(int c, int k) { return c < k ? 94 : 95; }
 
-// Narrows the trial interval around the samples j-2 .. j of the table at row
-// 94, keeping a third of each neighbouring interval.
-void narrowByThirds(Storage& s, int j, int np) {
-  const double lo = s.R(kBase, j - 2) - (j == 3 ? 0.0 : (s.R(kBase, j - 2) - s.R(kBase, j - 4)) / 3.0);
-  const double hi = s.R(kBase, j) + (j == np ? 0.0 : (s.R(kBase, j + 2) - s.R(kBase, j)) / 3.0);
-  s.R(97, 2) = lo;
-  s.R(97, 3) = hi;
-}
-
 // Fixes clothoid c at the trial length `l` (from its origin), returns the end
 // of its chain towards K, and leaves its two lengths in row 96 (22 from its
 // start, 23 from its end).  The caller puts c's columns back.

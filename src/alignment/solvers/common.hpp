@@ -162,6 +162,28 @@ inline double& trialLow(Storage& s) { return s.R(97, 2); }
 inline double& trialHigh(Storage& s) { return s.R(97, 3); }
 inline double& trialLength(Storage& s) { return s.R(97, 23); }
 
+// A trial interval of lengths.
+struct TrialInterval {
+  double lo = 0.0, hi = 0.0;
+};
+
+// The interval around samples j-2 .. j of the sample table at row `base`
+// (lengths in odd columns 1..np), widened by 1/factor of each neighbouring
+// interval; not beyond the table's ends.
+inline TrialInterval intervalAround(const Storage& s, int base, int j, int np, double factor) {
+  TrialInterval iv;
+  iv.lo = s.R(base, j - 2) - (j == 3 ? 0.0 : (s.R(base, j - 2) - s.R(base, j - 4)) / factor);
+  iv.hi = s.R(base, j) + (j == np ? 0.0 : (s.R(base, j + 2) - s.R(base, j)) / factor);
+  return iv;
+}
+
+// Narrows the trial interval to the samples j-2 .. j of the table at row 94,
+// keeping a third of each neighbouring interval.
+inline void narrowByThirds(Storage& s, int j, int np) {
+  const TrialInterval iv = intervalAround(s, kChainFirstRow, j, np, 3.0);
+  trialLow(s) = iv.lo;
+  trialHigh(s) = iv.hi;
+}
 
 // ---------------------------------------------------------------------------
 // The joining point of a fixed element: where a chain of known shape, leaving

@@ -116,16 +116,6 @@ double lAt(const Storage& s, int c, double r) { return std::fabs(clothoidLengthF
 // Length from c's start to the point at L (from the origin).
 double lengthFromStart(const Storage& s, int c, double l) { return std::fabs(lAt(s, c, s.R(c, 2)) - l); }
 
-// Narrows the trial interval (row 97 columns 2, 3) to the samples j-2 .. j of
-// the table at row 94, widened by a third of each neighbouring interval.
-void narrowByThirds(Storage& s, int j, int np) {
-  const double lo = s.R(94, j - 2), hi = s.R(94, j);
-  const double lo2 = (j > 3) ? lo - (lo - s.R(94, j - 4)) / 3.0 : lo;
-  const double hi2 = (j < np) ? hi + (s.R(94, j + 2) - hi) / 3.0 : hi;
-  s.R(97, 2) = lo2;
-  s.R(97, 3) = hi2;
-}
-
 // The point of clothoid c at L (from its origin) on its centre line (py, px)
 // and its offset line (oy, ox), with the direction there; c is left as found.
 struct ClothoidPoint {
