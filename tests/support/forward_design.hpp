@@ -259,7 +259,8 @@ inline void expectDesign(const std::vector<result::Element>& printed, const std:
   for (const Element& d : design) rMax = std::max({rMax, std::fabs(d.rBeg), std::fabs(d.rEnd)});
   double sensitivity = 0.0;  // of a tangent point to the rounding, for a parameter found from a shift
   for (const Element& d : design) {
-    if (d.parameterUnknown) sensitivity = std::max(sensitivity, 6.0 * std::max(std::fabs(d.rBeg), std::fabs(d.rEnd)) / d.length);
+    if (d.parameterUnknown)
+      sensitivity = std::max(sensitivity, 6.0 / std::fabs(curvature(d.rEnd) - curvature(d.rBeg)) / d.length);
   }
   const double designTol = tol.design + 4e-5 * rMax + 0.0015 * sensitivity;
   double rMin = 1e300;
@@ -295,7 +296,8 @@ inline void expectDesign(const std::vector<result::Element>& printed, const std:
     } else {
       // A parameter found from a shift p = A^4 / (24 R^3): 1 mm of shift is
       // 6 R^3 / A^3 mm of parameter.
-      const double r = std::max(std::fabs(d.rBeg), std::fabs(d.rEnd));
+      // Between two circles, the radius of the same change of curvature from a straight.
+      const double r = 1.0 / std::fabs(curvature(d.rEnd) - curvature(d.rBeg));
       EXPECT_NEAR(p.param, d.a, d.parameterUnknown ? 0.003 * d.a + 0.0015 * 6.0 * std::pow(r / d.a, 3.0) : 0.0006);
       // The printed radii describe the printed clothoid: L = A^2 |1/R2 - 1/R1|.
       EXPECT_NEAR(p.length, p.param * p.param * std::fabs(curvature(p.rEnd) - curvature(p.rBeg)), 0.003);

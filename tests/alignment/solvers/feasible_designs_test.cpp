@@ -50,6 +50,33 @@ std::vector<Element> centreBetweenSearches(Dice& dice) {
   return e;
 }
 
+// Kind A, three parameter searches: fixed tangent - clothoid - circle by its
+// centre - clothoid between the two radii - circle by its centre - clothoid
+// - fixed tangent, every parameter unknown.
+std::vector<Element> twoCentresBetweenSearches(Dice& dice) {
+  Road road(dice.start());
+  road.line(dice.uniform(40.0, 400.0));
+  // The second circle the tighter, by a factor 1.5 to 3.
+  const double r2 = dice.sign() * std::round(dice.uniform(150.0, 1500.0));
+  const double r1 = std::copysign(std::round(std::min(3000.0, std::fabs(r2) * dice.uniform(1.5, 3.0))), r2);
+  const double between = std::round(std::sqrt(dice.uniform(30.0, 120.0) / std::fabs(1.0 / r2 - 1.0 / r1)));
+  road.clothoid(0.0, r1, dice.parameter(r1));
+  road.arc(r1, std::fabs(r1) * dice.uniform(0.05, 0.5));
+  road.clothoid(r1, r2, between);
+  road.arc(r2, std::fabs(r2) * dice.uniform(0.05, 0.8));
+  road.clothoid(r2, 0.0, dice.parameter(r2));
+  road.line(dice.uniform(40.0, 400.0));
+  auto& e = road.elements;
+  e[0].given = Given::TwoPoints;
+  e[0].extAfter = dice.uniform(5.0, 600.0);
+  for (int i : {1, 3, 5}) e[i].parameterUnknown = true;
+  e[2].given = Given::Centre;
+  e[4].given = Given::Centre;
+  e[6].given = Given::TwoPoints;
+  e[6].extBefore = dice.uniform(5.0, 600.0);
+  return e;
+}
+
 // Kind A, the circle fixed first by a gap connection on its other side: a
 // reverse curve whose second circle is known by its centre, its clothoid to
 // the fixed tangent of unknown parameter.
@@ -190,6 +217,7 @@ struct Kind {
 const Kind kKinds[] = {
     {"A, centre between two parameter searches", centreBetweenSearches},
     {"A, centre after a gap connection", centreAfterGap},
+    {"A, two centres between three parameter searches", twoCentresBetweenSearches},
     {"A, centre then a one-sided method", centreThenOneSided},
     {"B, approximate radius after a fixed run", approximateAfterRun},
     {"B, approximate radius of given arc after a fixed run", approximateArcAfterRun},
