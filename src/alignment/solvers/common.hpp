@@ -221,7 +221,7 @@ inline JoiningPoint joiningPoint(const Storage& s, int e, int side) {
   j.py = p.y;
   j.px = p.x;
   const double len = s.R(e, 22);
-  if (s.R(e, 12) != s.R(e, 8) && len != 0.0 && len != kCentreOnlyLength) j.psi = std::atan2(s.R(e, 12) - s.R(e, 8), len);
+  if (s.R(e, col::kSEnd) != s.R(e, col::kSBeg) && len != 0.0 && len != kCentreOnlyLength) j.psi = std::atan2(s.R(e, col::kSEnd) - s.R(e, col::kSBeg), len);
   j.t1 = j.t + j.psi;
   const geometry::Point q = geometry::advance({p, j.t1}, chainAlong(s, chainRow), chainAcross(s, chainRow));
   j.qy = q.y;
