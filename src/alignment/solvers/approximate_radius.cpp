@@ -412,7 +412,7 @@ void approximateRadiusOneSidedMethod(Context& run, int& a1, int a2, int d) {
         if (!std::isfinite(next) || next == r2) break;
         setUp(current, next);
         current = next;
-        MET2(run, a1, a2, d);
+        oneSidedMethod(run, a1, a2, d);
         currentOk = s.status != kNoSolution;
         const double e = s.R(f, col::kCompLength);
         if (!currentOk || !(std::fabs(target - e) < bestMiss)) break;
@@ -425,7 +425,7 @@ void approximateRadiusOneSidedMethod(Context& run, int& a1, int a2, int d) {
       }
       if (current != bestR || !currentOk) {
         setUp(current, bestR);
-        MET2(run, a1, a2, d);
+        oneSidedMethod(run, a1, a2, d);
       }
       s.status = 0;
       reportComputationError(run, 17, s.R(f, col::kElNr), s.R(k, col::kElNr));
