@@ -172,7 +172,7 @@ TEST(CrossCheckIntersection, RandomRoadsCrossedByLinesAndArcs) {
     const std::string lst = r.listingUtf8();
     std::vector<std::string> messages;
     const std::map<int, Printed> printed = readResults(lst, messages);
-    const int before = ::testing::Test::HasFailure() ? 1 : 0;
+    const int before = failureCount();
     const std::string context = "seed " + std::to_string(seed);
     for (const Intersection& is : c.xs) {
       const auto it = printed.find(is.point);
@@ -206,7 +206,7 @@ TEST(CrossCheckIntersection, RandomRoadsCrossedByLinesAndArcs) {
       }
       ++checked;
     }
-    if (!before && ::testing::Test::HasFailure() && ++failedCases <= 3) dumpCase("2104", seed, deck, lst);
+    if (failureCount() > before && (++failedCases <= 5 || std::getenv("CROSSCHECK_DUMP"))) dumpCase("2104", seed, deck, lst);
   }
   EXPECT_GT(checked, 600);
   EXPECT_LT(behind, 10);

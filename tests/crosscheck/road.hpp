@@ -281,6 +281,11 @@ inline std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// Failures of the running test so far.
+inline int failureCount() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
 // The deck and listing of a failing case, for a look by hand.
 inline void dumpCase(const std::string& program, unsigned seed, const std::string& deck, const std::string& lst) {
   const std::string stem = ::testing::TempDir() + "crosscheck_" + program + "_" + std::to_string(seed);
