@@ -83,13 +83,13 @@ void chainRow(Context& run, int c, bool forward) {
     s.R(c, col::kCentreY) = r * std::cos(d1) + s.R(c, col::kYStart);
     s.R(c, col::kCentreX) = s.R(c, col::kXStart) - r * std::sin(d1);
   } else {  // clothoid
-    KWE(run, rBeg, c);
+    clothoidPointAtRadius(run, rBeg, c);
     const double x1 = s.R(c, 20), y1 = s.R(c, 19), l1 = s.R(c, 22), tau1 = s.R(c, 24);
-    KWE(run, rEnd, c);
+    clothoidPointAtRadius(run, rEnd, c);
     const double x2 = s.R(c, 20), y2 = s.R(c, 19), l2 = s.R(c, 22), tau2 = s.R(c, 24);
     // Tangent intersection in the clothoid's own frame.
     double vy = y1, vx = x1;
-    LINSKJ(run, vy, vx, std::sin(tau1), std::cos(tau1), y2, x2, std::sin(tau2), std::cos(tau2));
+    intersectTwoLines(run, vy, vx, std::sin(tau1), std::cos(tau1), y2, x2, std::sin(tau2), std::cos(tau2));
     const double sgn = (rBeg != 0.0) ? signOf(1.0, rBeg) : signOf(1.0, rEnd);
     s.R(c, 22) = std::fabs(l1 - l2);
     s.R(c, 24) = std::fabs(tau1 - tau2) * sgn;
@@ -134,7 +134,7 @@ void chainRow(Context& run, int c, bool forward) {
 
 }  // namespace
 
-void EFO(Context& run, int a, int b, int d) {
+void chainElements(Context& run, int a, int b, int d) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -159,11 +159,11 @@ void EFO(Context& run, int a, int b, int d) {
     chainRow(run, c, forward);
   }
   if (s.tracing()) {
-    for (int k = 0, c = first; k < trips; ++k, c += step) RADUT(run, c);
+    for (int k = 0, c = first; k < trips; ++k, c += step) traceRow(run, c);
   }
 }
 
-void FIXP(Context& run, int e, int k) {
+void pointAtLength(Context& run, int e, int k) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -178,7 +178,7 @@ void FIXP(Context& run, int e, int k) {
     s.R(e, col::kLEnd) = length - s.R(e, col::kLBeg);
   }
   const double at = s.R(e, col::kLBeg);
-  if (k == 0 && !(at > 0.0 && at < length)) FEILEL(run, 1, s.R(e, col::kElNr), at, length);
+  if (k == 0 && !(at > 0.0 && at < length)) reportComputationError(run, 1, s.R(e, col::kElNr), at, length);
 
   // Side offset, linear between S-BEG. and S-SLUTT over the length.
   const double sBeg = s.R(e, col::kSBeg), sEnd = s.R(e, col::kSEnd);
@@ -186,7 +186,7 @@ void FIXP(Context& run, int e, int k) {
   if (std::fabs(off) >= 99.0) {
     CurrentElement keep(s);
     s.cur = e;
-    FEILEL(run, 2, off);
+    reportComputationError(run, 2, off);
   }
   const double w = (sBeg != sEnd && length != 0.0) ? std::atan2(sEnd - sBeg, length) : 0.0;
 
@@ -232,7 +232,7 @@ void FIXP(Context& run, int e, int k) {
     const double b = s.R(e, 24);
     s.R(100, 23) = rho * g;
     s.R(100, 22) = b;
-    KWE(run, rho, e);
+    clothoidPointAtRadius(run, rho, e);
     const double x = s.R(e, 20), y = s.R(e, 19), tau = s.R(e, 24);
     const double dir = b + tau * sense * g;
     s.R(e, 23) = s.R(e, col::kCentreY) + sense * x * std::sin(b) + g * y * std::cos(b);
@@ -241,10 +241,10 @@ void FIXP(Context& run, int e, int k) {
     s.R(e, 20) = s.R(e, 24) - off * std::sin(dir);
     s.R(e, 22) = w + dir;
   }
-  if (s.tracing()) RADUT(run, e);
+  if (s.tracing()) traceRow(run, e);
 }
 
-void KWE(Context& run, double r, int e) {
+void clothoidPointAtRadius(Context& run, double r, int e) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -270,7 +270,7 @@ void KWE(Context& run, double r, int e) {
   s.R(e, 19) = p.y;
 }
 
-void LINSKJ(Context&, double& y1, double& x1, double dy1, double dx1, double y2, double x2, double dy2,
+void intersectTwoLines(Context&, double& y1, double& x1, double dy1, double dx1, double y2, double x2, double dy2,
             double dx2) {
   const double ya = y1, xa = x1;
   const double k1 = (dx1 == 0.0) ? 100000000.0 : dy1 / dx1;
@@ -281,7 +281,7 @@ void LINSKJ(Context&, double& y1, double& x1, double dy1, double dx1, double y2,
   x1 = x;
 }
 
-void RADUT(Context& run, int e) {
+void traceRow(Context& run, int e) {
   const Storage& s = run.alignment;
   for (int first = 1; first <= kCols; first += 8) {
     Line line;

@@ -59,8 +59,8 @@ inline constexpr int kEndCode = 16;    // input: constraint code at the end
 inline constexpr int kCentreX = 16;    // circle centre X (clothoid: origin X)
 inline constexpr int kDirStart = 17;   // direction at the start (table-10 takeover: start station)
 inline constexpr int kDirEnd = 18;     // direction at the end (table-10 takeover: end station)
-inline constexpr int kOffDirStart = 19;  // offset-line direction at the start; after FIXP: Y of the offset point
-inline constexpr int kOffDirEnd = 20;    // offset-line direction at the end; after FIXP: X of the offset point
+inline constexpr int kOffDirStart = 19;  // offset-line direction at the start; after pointAtLength: Y of the offset point
+inline constexpr int kOffDirEnd = 20;    // offset-line direction at the end; after pointAtLength: X of the offset point
 inline constexpr int kStationStart = 19;  // result: BEG.-PR.NR.
 inline constexpr int kStationEnd = 20;    // result: station of the end
 inline constexpr int kCompLength = 21;    // computed length (negative: traversed backwards)
@@ -89,7 +89,7 @@ struct Storage {
   }
   int M(int row) const { return (row < 1 || row > kRows) ? 0 : m_[static_cast<std::size_t>(row - 1)]; }
 
-  // Constraint flag of NSEG (1: constraint data at both ends), 1-based.
+  // Constraint flag of flagRestartElements (1: constraint data at both ends), 1-based.
   int& flag(int row) {
     checkWrites();
     if (row < 1 || row > kRows) return intSinkFor("NSEG flags", row);
@@ -107,15 +107,15 @@ struct Storage {
   // Scalars of the element table area.
   int n = 0;               // element count N
   int fullCount = 0;       // N with trailing code-4 rows (0 none); later the stationing limit
-  int firstError = 0;      // first element in error (0 none; 101: none after TIN)
+  int firstError = 0;      // first element in error (0 none; 101: none after interpretElements)
   int cur = 0;             // current element: row index of loops and of the message routines
   // Status word of the solvers, kept apart from the current element so that a
   // message always names a real row: 0, kNoSolution (1000), kOtherSolution
   // (5555), or a routine's own small result codes.  Whoever tests it clears it
   // first: the driver before every method, each method at its entry.
   int status = 0;
-  // Elements whose L-BEG. and L-SLUTT the gap method saved (EIN) and writes
-  // back once the element is fixed (LAG): on the side before the gap and on
+  // Elements whose L-BEG. and L-SLUTT the gap method saved (connectionElementBeside) and writes
+  // back once the element is fixed (storeFixedElement): on the side before the gap and on
   // the side after it (0: none noted).
   int savedBefore = 0;
   int savedAfter = 0;

@@ -82,7 +82,7 @@ class Reader {
 // The three title cards.  Done when the job's cards have been passed over,
 // Restart when the error skip starts again at the title cards.
 Reader::Titles Reader::readTitles() {
-  int sum = 0;
+  long long sum = 0;  // card types may be any 32-bit values
   for (int t = 1; t <= 3; ++t) {
     auto c = next();
     if (!c) {

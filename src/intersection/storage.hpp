@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 
+#include "common/checked_table.hpp"
 #include "common/table_faults.hpp"
 #include "geometry/element_kernel.hpp"
 
@@ -120,52 +121,9 @@ inline constexpr int kFootY = 6;
 inline constexpr int kElementDirection = 7;
 }  // namespace res
 
-// A table of doubles, R(r, v) 1-based.  Outside the table a read gives 0.0
-// and a write is dropped; a non-zero value written outside is a fault of the
-// program, reported at the table's next access or check (abort or end of the
-// run, as common/table_faults.hpp says).
+// The tables: 1-based, checked (common/checked_table.hpp).
 template <int Rows, int Cols>
-class Table {
- public:
-  explicit Table(const char* name) : name_(name) {}
-
-  double& operator()(int r, int v) {
-    check();
-    if (r < 1 || r > Rows || v < 1 || v > Cols) {
-      sink_ = 0.0;
-      sinkLive_ = true;
-      sinkRow_ = r;
-      sinkColumn_ = v;
-      return sink_;
-    }
-    return t_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(v - 1)];
-  }
-  double operator()(int r, int v) const {
-    if (r < 1 || r > Rows || v < 1 || v > Cols) return 0.0;
-    return t_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(v - 1)];
-  }
-  void clearRow(int r) {
-    if (r >= 1 && r <= Rows) t_[static_cast<std::size_t>(r - 1)].fill(0.0);
-  }
-  void setFaults(common::TableFaults mode) { faults_ = mode; }
-  // Reports a non-zero value written outside the table since the last access.
-  void check() {
-    if (sinkLive_ && sink_ != 0.0) {
-      sinkLive_ = false;
-      sink_ = 0.0;
-      common::tableIndexFault(faults_, name_, sinkRow_, sinkColumn_);
-    }
-    sinkLive_ = false;
-  }
-
- private:
-  std::array<std::array<double, Cols>, Rows> t_{};
-  const char* name_;
-  common::TableFaults faults_ = common::TableFaults::Abort;
-  double sink_ = 0.0;
-  bool sinkLive_ = false;
-  int sinkRow_ = 0, sinkColumn_ = 0;
-};
+using Table = common::CheckedTable<Rows, Cols>;
 
 struct Storage {
   Table<kMaxIntersections, kRecordValues> I{"intersection records"};
@@ -193,14 +151,14 @@ struct Storage {
 
   bool tracing() const { return traceSwitch < 0; }
   void setTableFaults(common::TableFaults mode) {
-    I.setFaults(mode);
-    E.setFaults(mode);
-    Q.setFaults(mode);
+    I.setTableFaults(mode);
+    E.setTableFaults(mode);
+    Q.setTableFaults(mode);
   }
   void checkTables() {
-    I.check();
-    E.check();
-    Q.check();
+    I.checkWrites();
+    E.checkWrites();
+    Q.checkWrites();
   }
   unsigned char outsideFlags(int r) const {
     return (r >= 1 && r <= kMaxResults) ? outside[static_cast<std::size_t>(r - 1)] : 0;

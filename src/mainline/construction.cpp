@@ -61,7 +61,7 @@ void buildAdjustedLine(Context& c, int& missing, int& lineCount) {
     const int r = findElementRow(c, e);
     if (r == 0) {
       missing = 1;
-      TEXT(c, 6, 0, 0, e);
+      printMessage(c, 6, 0, 0, e);
       newChain = true;
       continue;
     }
@@ -140,11 +140,11 @@ void buildAdjustedLine(Context& c, int& missing, int& lineCount) {
   s.adjustedRows = m;
   s.setChainStart(s.chainCount + 1, m + 1);
 
-  if (s.trace <= 0) TEXT(c, 9);
+  if (s.trace <= 0) printMessage(c, 9);
   for (int j = 1; j <= m && s.trace <= 0; ++j) {
     if (lineCount >= 50) {
       lineCount = 0;
-      TEXT(c, 27);
+      printMessage(c, 27);
     }
     lineCount += 2;
     elementLines(c, t.at(j, adj::kNumber), t.at(j, adj::kBeginStation), t.at(j, adj::kRBeg), t.at(j, adj::kParam),
@@ -169,15 +169,15 @@ void setUpNextMainLineElement(Context& c, int& status) {
   s.sideValuePrint = 0.0;
   const int r = findElementRow(c, e);
   if (r == 0) {
-    TEXT(c, 6, 0, 0, e);
+    printMessage(c, 6, 0, 0, e);
     status = -1;
-    TEXT(c, 3);
+    printMessage(c, 3);
     return;
   }
   if (n > 1) {
     b.previousElement = true;
     if (c.el(r, row::kXBeg) != b.xEnd || c.el(r, row::kYBeg) != b.yEnd) {
-      TEXT(c, 7, 0, 0, c.el(r, row::kNumber));
+      printMessage(c, 7, 0, 0, c.el(r, row::kNumber));
       status = 0;
     }
   } else {
@@ -251,10 +251,10 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
   auto pageControl = [&] {
     if (lineCount >= 50 && s.trace <= 0) {
       lineCount = 0;
-      TEXT(c, 28);
+      printMessage(c, 28);
     }
   };
-  if (s.trace == 0) TEXT(c, 8);
+  if (s.trace == 0) printMessage(c, 8);
   pageControl();
   b.endStation = 0.0;
   setUpNextMainLineElement(c, status);
@@ -265,28 +265,18 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
   auto currentNumber = [&] { return s.mainLine.at(s.nextMainLineEntry - 1, 2); };
   // Advances to the next main-line element; false at the end of the main line
   // (or on an error: status < 0).
+  // A station at the end of the current element: when no element is set up
+  // after it, its end point joins the station list at the end of the walk.
+  bool stationAtEnd = false;
   auto advance = [&]() -> bool {
     if (s.lastElementFlag == 1) return false;
     pageControl();
     setUpNextMainLineElement(c, status);
     lineCount += 2;
+    stationAtEnd = false;
     return status >= 0;
   };
 
-  // A station at the end of the last element: the main line's end point
-  // joins the station list (once).  False when the list is full.
-  auto listMainLineEnd = [&]() -> bool {
-    if (s.lastElementFlag != 1 || s.mainLineEndListed) return true;
-    if (s.nextStationRow > kStationList || s.stationListFull) return false;
-    const geometry::StationPoint p = pointOnMainLine(c, b.endStation);
-    const int sr = s.nextStationRow++;
-    s.stations.at(sr, 1) = b.endStation;
-    s.stations.at(sr, 2) = b.xEnd;
-    s.stations.at(sr, 3) = b.yEnd;
-    s.stations.at(sr, 4) = p.normal;
-    s.mainLineEndListed = true;
-    return true;
-  };
   bool ended = false;      // the end of the main line, the station-list limit or an error
   bool generated = false;  // a station fell on an element
   double previousEnd = 0.0;
@@ -296,9 +286,9 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
     double interval = rows.at(k, 3);
     const double t = rows.at(k, 4);
     if (interval == 0.0 && (e != 0.0 || t != 0.0)) {
-      TEXT(c, 21, k);
+      printMessage(c, 21, k);
       status = -1;
-      TEXT(c, 3);
+      printMessage(c, 3);
       break;
     }
     if (e != 0.0) {
@@ -312,8 +302,8 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       }
       if (status < 0) return;
       if (!found) {
-        TEXT(c, 6, 0, 0, e);
-        TEXT(c, 3);
+        printMessage(c, 6, 0, 0, e);
+        printMessage(c, 3);
         status = -1;
         ended = true;
         break;
@@ -351,9 +341,9 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       last = t > 0.0 ? f + interval * t - interval : f + interval * t;
     }
     if (k > 1 && orderChecked && (f - previousEnd) * sign < 0.0) {
-      TEXT(c, 20, k, k - 1);
+      printMessage(c, 20, k, k - 1);
       status = -1;
-      TEXT(c, 3);
+      printMessage(c, 3);
       break;
     }
     // Generate the stations.
@@ -367,10 +357,7 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       // begin itself (program 2101 keeps a start station of 0 as 1e-6).
       if ((b.beginStation - station) * sign > kBeginEndGap) break;
       if ((b.endStation - station) * sign < 0.0) {
-        if (std::fabs(station - b.endStation) < kBeginEndGap && !listMainLineEnd()) {
-          ended = true;
-          break;
-        }
+        if (std::fabs(station - b.endStation) < kBeginEndGap) stationAtEnd = true;
         if (!advance()) {
           ended = true;
           if (status < 0) return;
@@ -385,10 +372,7 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       if (s.firstStationElement == 0) s.firstStationElement = s.nextMainLineEntry - 1;
       generated = true;
       const bool atEnd = std::fabs(station - b.endStation) < kBeginEndGap;
-      if (atEnd && !listMainLineEnd()) {
-        ended = true;
-        break;
-      }
+      if (atEnd) stationAtEnd = true;
       if (!(atEnd || std::fabs(station - b.beginStation) < kBeginEndGap)) {
         if (s.nextStationRow > kStationList || s.stationListFull) {
           ended = true;
@@ -406,9 +390,19 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
     }
     previousEnd = last;
   }
+  if (status >= 0 && stationAtEnd && !s.mainLineEndListed && s.nextStationRow <= kStationList &&
+      !s.stationListFull) {
+    const geometry::StationPoint p = pointOnMainLine(c, b.endStation);
+    const int sr = s.nextStationRow++;
+    s.stations.at(sr, 1) = b.endStation;
+    s.stations.at(sr, 2) = b.xEnd;
+    s.stations.at(sr, 3) = b.yEnd;
+    s.stations.at(sr, 4) = p.normal;
+    s.mainLineEndListed = true;
+  }
   if (status >= 0 && !generated) {
     status = -1;
-    TEXT(c, 3);
+    printMessage(c, 3);
   }
   s.stationCount = s.nextStationRow - 1;
   s.mainLine.at(s.nextMainLineEntry, 1) = kEndMark;

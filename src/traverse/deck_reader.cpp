@@ -337,7 +337,7 @@ void readDeck(Context& c, int& status) {
   resetStorage(s);
   for (;;) {
     // Title cards.
-    int typeSum = 0;
+    long long typeSum = 0;  // three 32-bit card types: no overflow
     bool stop = false;
     for (int t = 1; t <= 3 && !stop; ++t) {
       auto k = nextCard(c);

@@ -352,8 +352,11 @@ void setUpNextElement(Context& c, int& status) {
       gap = true;
     }
   }
+  // The row's own station length (0 when its end station is not given).
   const double stationLength =
-      std::fabs(s.rows.at(found, row::kEndStation) - s.rows.at(found, row::kBeginStation));
+      s.rows.at(found, row::kEndStation) == 0.0
+          ? 0.0
+          : std::fabs(s.rows.at(found, row::kEndStation) - s.rows.at(found, row::kBeginStation));
   e = CurrentElement{};
   e.beginStation = running;
   e.xBeg = s.rows.at(found, row::kXBeg);

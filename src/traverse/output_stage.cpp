@@ -39,6 +39,33 @@ void printTangent(Context& c, int j) {
   notePrintedPoint(c, "tangent point");
 }
 
+// Walks a point list against the tangent-point list in the running
+// direction: onPoint(p) for a point before tangent point J (or past the last
+// one); onTangent(j, p, at) for tangent point J reached at or before point p
+// (at: p is at J, and the tangent point stands for it; a point beyond J is
+// compared again with the next tangent point).
+template <class OnPoint, class OnTangent>
+void walkWithTangents(Context& c, const Table<kMaxPoints, 3>& list, int count, OnPoint onPoint,
+                      OnTangent onTangent) {
+  Storage& s = c.s;
+  int j = 1;
+  for (int p = 1; p <= count; ++p) {
+    const double station = list.at(p, point::kStation);
+    for (;;) {
+      c.tick();
+      const double tj = s.tangents.at(j, tangent::kStation);
+      if (j > s.tangentCount || before(s, station, tj)) {
+        onPoint(p);
+        break;
+      }
+      const bool at = station == tj;
+      onTangent(j, p, at);
+      ++j;
+      if (at) break;
+    }
+  }
+}
+
 void startPart(Context& c, OutputKind kind) {
   Storage& s = c.s;
   s.kind = kind;
@@ -63,63 +90,50 @@ void singlePointOutput(Context& c) {
 
 void lineOutput(Context& c) {
   Storage& s = c.s;
-  int j = 1;
-  for (int p = 1; p <= s.pointCount; ++p) {
-    const double station = s.points.at(p, point::kStation);
-    for (;;) {
-      c.tick();
-      const double tj = s.tangents.at(j, tangent::kStation);
-      if (j > s.tangentCount || before(s, station, tj)) {
-        setOut(c, station, s.points.at(p, point::kX), s.points.at(p, point::kY));
+  walkWithTangents(
+      c, s.points, s.pointCount,
+      [&](int p) {
+        setOut(c, s.points.at(p, point::kStation), s.points.at(p, point::kX), s.points.at(p, point::kY));
         printBlock(c, s.out.notSetOut ? form::kLinePointNotSetOut : form::kLinePoint, p, ' ');
         notePrintedPoint(c, "line point");
-        break;
-      }
-      setOutTangent(c, j);
-      printTangent(c, j);
-      ++j;
-      if (station == tj) break;
-    }
-  }
+      },
+      [&](int j, int, bool) {
+        setOutTangent(c, j);
+        printTangent(c, j);
+      });
 }
 
 void chordPointOutput(Context& c) {
   Storage& s = c.s;
-  int j = 1;
   int lastReached = 0;
-  for (int p = 1; p <= s.pointCount; ++p) {
-    const double station = s.points.at(p, point::kStation);
-    for (;;) {
-      c.tick();
-      const double tj = s.tangents.at(j, tangent::kStation);
-      if (j > s.tangentCount || before(s, station, tj)) {
-        setOut(c, station, s.points.at(p, point::kX), s.points.at(p, point::kY));
+  walkWithTangents(
+      c, s.points, s.pointCount,
+      [&](int p) {
+        setOut(c, s.points.at(p, point::kStation), s.points.at(p, point::kX), s.points.at(p, point::kY));
         printBlock(c, s.out.notSetOut ? form::kChordPointNotSetOut : form::kChordPoint, p, ' ');
         notePrintedPoint(c, "chord point");
-        break;
-      }
-      setOutTangent(c, j);
-      const SettingOut& o = s.out;
-      if (j == 1 && s.recordCount == 0) {
-        s.currentTangent = 1;
-        printBlock(c, o.notSetOut ? form::kChordPointNotSetOut : form::kChordTangent, j, ' ');
-        notePrintedPoint(c, "chord point");
-        appendChordRecord(c, tj, o.v1, o.v2, o.r1, o.r2, o.pp1, o.pp2, s.pointX, s.pointY);
-      } else if (station == tj && s.tangents.at(j, tangent::kElement) != 0.0) {
-        // A chord point at a tangent point between two elements is a chord
-        // point of the chord-line output too: printed and recorded.
-        printBlock(c, o.notSetOut ? form::kChordPointNotSetOut : form::kChordPoint, p, ' ');
-        notePrintedPoint(c, "chord point");
-      }
-      s.lastTangentV1 = o.v1;
-      s.lastTangentR1 = o.r1;
-      s.lastTangentV2 = o.v2;
-      s.lastTangentR2 = o.r2;
-      lastReached = j;
-      ++j;
-      if (station == tj) break;
-    }
-  }
+      },
+      [&](int j, int p, bool at) {
+        setOutTangent(c, j);
+        const SettingOut& o = s.out;
+        if (j == 1 && s.recordCount == 0) {
+          s.currentTangent = 1;
+          printBlock(c, o.notSetOut ? form::kChordPointNotSetOut : form::kChordTangent, j, ' ');
+          notePrintedPoint(c, "chord point");
+          appendChordRecord(c, s.tangents.at(j, tangent::kStation), o.v1, o.v2, o.r1, o.r2, o.pp1, o.pp2, s.pointX,
+                            s.pointY);
+        } else if (at && s.tangents.at(j, tangent::kElement) != 0.0) {
+          // A chord point at a tangent point between two elements is a chord
+          // point of the chord-line output too: printed and recorded.
+          printBlock(c, o.notSetOut ? form::kChordPointNotSetOut : form::kChordPoint, p, ' ');
+          notePrintedPoint(c, "chord point");
+        }
+        s.lastTangentV1 = o.v1;
+        s.lastTangentR1 = o.r1;
+        s.lastTangentV2 = o.v2;
+        s.lastTangentR2 = o.r2;
+        lastReached = j;
+      });
   if (lastReached == 0 || s.pointCount == 0) return;
   const double lastStation = s.points.at(s.pointCount, point::kStation);
   const double reached = s.tangents.at(lastReached, tangent::kStation);
@@ -161,31 +175,27 @@ void chordLineOutput(Context& c) {
   s.prevTangentX = s.prevPointX = s.tangents.at(1, tangent::kX);
   s.prevTangentY = s.prevPointY = s.tangents.at(1, tangent::kY);
 
-  int j = 1;
-  for (int q = 1; q <= s.linePointCount; ++q) {
-    const double station = s.linePoints.at(q, point::kStation);
-    const double x = s.linePoints.at(q, point::kX), y = s.linePoints.at(q, point::kY);
-    for (;;) {
-      c.tick();
-      const double tj = s.tangents.at(j, tangent::kStation);
-      if (j > s.tangentCount || before(s, station, tj)) {
-        setOut(c, station, x, y);
+  int printedTangents = 0;
+  walkWithTangents(
+      c, s.linePoints, s.linePointCount,
+      [&](int q) {
+        const double x = s.linePoints.at(q, point::kX), y = s.linePoints.at(q, point::kY);
+        setOut(c, s.linePoints.at(q, point::kStation), x, y);
         s.handedK = distanceBetween(s.prevPointX, s.prevPointY, x, y);
         printBlock(c, s.out.notSetOut ? form::kLinePointNotSetOut : form::kChordLinePoint, q, ' ');
         notePrintedPoint(c, "line point");
         s.prevPointX = x;
         s.prevPointY = y;
-        break;
-      }
-      setOutTangent(c, j);
-      s.handedK = distanceBetween(s.prevPointX, s.prevPointY, s.pointX, s.pointY);
-      printTangent(c, j);
-      s.prevPointX = s.prevTangentX = s.tangents.at(j, tangent::kX);
-      s.prevPointY = s.prevTangentY = s.tangents.at(j, tangent::kY);
-      ++j;
-      if (station == tj) break;
-    }
-  }
+      },
+      [&](int j, int, bool) {
+        setOutTangent(c, j);
+        s.handedK = distanceBetween(s.prevPointX, s.prevPointY, s.pointX, s.pointY);
+        printTangent(c, j);
+        s.prevPointX = s.prevTangentX = s.tangents.at(j, tangent::kX);
+        s.prevPointY = s.prevTangentY = s.tangents.at(j, tangent::kY);
+        printedTangents = j;
+      });
+  const int j = printedTangents + 1;  // the tangent entry after the last one printed
 
   // The closing chord point.
   s.backDirection = s.lastDirection >= 200.0 ? s.lastDirection - 200.0 : s.lastDirection + 200.0;

@@ -257,7 +257,12 @@ inline void expectDesign(const std::vector<result::Element>& printed, const std:
   // times the shift's error: far for large radii.
   double rMax = 0.0;
   for (const Element& d : design) rMax = std::max({rMax, std::fabs(d.rBeg), std::fabs(d.rEnd)});
-  const double designTol = tol.design + 4e-5 * rMax;
+  double sensitivity = 0.0;  // of a tangent point to the rounding, for a parameter found from a shift
+  for (const Element& d : design) {
+    if (d.parameterUnknown)
+      sensitivity = std::max(sensitivity, 6.0 / std::fabs(curvature(d.rEnd) - curvature(d.rBeg)) / d.length);
+  }
+  const double designTol = tol.design + 4e-5 * rMax + 0.0015 * sensitivity;
   double rMin = 1e300;
   for (const Element& d : design)
     for (double r : {d.rBeg, d.rEnd})
@@ -289,7 +294,11 @@ inline void expectDesign(const std::vector<result::Element>& printed, const std:
       EXPECT_NEAR(p.rBeg, d.rBeg, d.approxRadius != 0.0 ? 0.05 + 5e-5 * std::fabs(d.rBeg) : 0.0005);
       EXPECT_NEAR(p.rEnd, p.rBeg, 0.0005);
     } else {
-      EXPECT_NEAR(p.param, d.a, d.parameterUnknown ? 0.003 * d.a : 0.0006);
+      // A parameter found from a shift p = A^4 / (24 R^3): 1 mm of shift is
+      // 6 R^3 / A^3 mm of parameter.
+      // Between two circles, the radius of the same change of curvature from a straight.
+      const double r = 1.0 / std::fabs(curvature(d.rEnd) - curvature(d.rBeg));
+      EXPECT_NEAR(p.param, d.a, d.parameterUnknown ? 0.003 * d.a + 0.0015 * 6.0 * std::pow(r / d.a, 3.0) : 0.0006);
       // The printed radii describe the printed clothoid: L = A^2 |1/R2 - 1/R1|.
       EXPECT_NEAR(p.length, p.param * p.param * std::fabs(curvature(p.rEnd) - curvature(p.rBeg)), 0.003);
     }
@@ -313,8 +322,10 @@ inline void expectDesign(const std::vector<result::Element>& printed, const std:
     switch (d.given) {
       case Given::TwoPoints:
         if (d.isLine()) {
-          EXPECT_LT(distanceFrom(p, g.p.y, g.p.x), tol.given);
-          EXPECT_LT(distanceFrom(p, g.q.y, g.q.x), tol.given);
+          // The printed ends (to 0.5 mm) carried out to a point beyond them.
+          const double beyond = std::max(d.extBefore, d.extAfter) / std::max(1.0, d.length);
+          EXPECT_LT(distanceFrom(p, g.p.y, g.p.x), tol.given + 0.0008 * beyond);
+          EXPECT_LT(distanceFrom(p, g.q.y, g.q.x), tol.given + 0.0008 * beyond);
         } else {
           EXPECT_NEAR(p.x0, g.p.x, tol.given);
           EXPECT_NEAR(p.y0, g.p.y, tol.given);
@@ -354,10 +365,10 @@ class Dice {
   }
   double radius() { return sign() * std::round(uniform(150.0, 3000.0)); }
   // A clothoid parameter for a circle of radius r: its turn between about
-  // 0.05 and 0.3 radians, its length at least 30 m.
+  // 0.025 and 0.3 radians, its length at least 20 m.
   double parameter(double r) {
     const double ar = std::fabs(r);
-    const double lo = std::sqrt(std::max(0.1 * ar * ar, 30.0 * ar)), hi = std::max(lo, 0.75 * ar);
+    const double lo = std::sqrt(std::max(0.05 * ar * ar, 20.0 * ar)), hi = std::max(lo, 0.75 * ar);
     return std::round(uniform(lo, hi));
   }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 #include "traverse/road.hpp"
 
@@ -48,7 +49,7 @@ TEST_P(RandomRoad, EveryPointOnTheRoadAndSetOutFromASide) {
   std::uniform_real_distribution<double> u(0.0, 1.0);
   const double intervals[] = {10.0, 20.0, 25.0, -20.0};
   const double interval = intervals[GetParam() % 4];
-  Road road = randomRoad(rng, 1 + GetParam() % 3, GetParam() % 2 == 0);
+  Road road = randomRoad(rng, 1 + GetParam() % 3, (GetParam() / 2) % 2 == 0);
   if (interval < 0.0) {
     road.direction = -1.0;
     road.beginStation += 2000.0;
@@ -105,7 +106,23 @@ TEST_P(RandomRoadChords, ChordPointsFromTheTraverseAndTheLineFromTheChords) {
   const double chord = chordIntervals[GetParam() % 3];
   const Road road = randomRoad(rng, 1 + GetParam() % 2, GetParam() % 2 == 1);
   const auto traverse = traverseBeside(road, rng, 1);
-  const std::string deck = roadDeck(road, traverse, 10.0, "4 " + std::to_string(chord) + "\n");
+  // Every fourth road has chord profiles (table 5) instead of a chord interval.
+  std::string chordCards = "4 " + std::to_string(chord) + "\n";
+  if (GetParam() % 4 == 0) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<double> profiles;
+    for (double st = road.beginStation + 5.0 + 20.0 * u(rng); st < road.endStation() - 1.0 && profiles.size() < 100;
+         st += 15.0 + 30.0 * u(rng)) {
+      profiles.push_back(std::round(st * 100.0) / 100.0);
+    }
+    chordCards.clear();
+    for (std::size_t i = 0; i < profiles.size(); i += 5) {
+      chordCards += "5";
+      for (std::size_t k = i; k < std::min(i + 5, profiles.size()); ++k) chordCards += " " + fixed3(profiles[k]);
+      chordCards += "\n";
+    }
+  }
+  const std::string deck = roadDeck(road, traverse, 10.0, chordCards);
   const DeckResult r = runDeck(deck);
   const std::string lst = r.listingUtf8();
   ASSERT_EQ(r.stopCode, 0) << lst;
@@ -142,5 +159,41 @@ TEST_P(RandomRoadChords, ChordPointsFromTheTraverseAndTheLineFromTheChords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomRoadChords, ::testing::Range(1, 31));
+
+}  // namespace
+
+namespace {
+
+using namespace liro::testing;
+
+// The blessed listing of the line-and-circle deck, every printed value
+// against the geometry of the deck's own data.
+TEST(TraverseDeckListing, LineAndCircleAgainstItsGeometry) {
+  Road road;
+  RoadElement line;
+  line.length = 100.0;
+  line.begin = Pose{2000.0, 1000.0, M_PI / 4};
+  line.end = Road::along(line, 100.0);
+  RoadElement arc;
+  arc.rBeg = arc.rEnd = 300.0;
+  arc.length = 80.0;
+  arc.begin = line.end;
+  arc.end = Road::along(arc, 80.0);
+  road.elements = {line, arc};
+  const std::vector<TraversePoint> traverse{{101, 1010.0, 1990.0}, {102, 1080.0, 2030.0}, {103, 1140.0, 2110.0}};
+  const std::string lst = liro::listing::cp865ToUtf8(readFile(std::string(LIRO_SOURCE_DIR) +
+                                                               "/tests/decks/traverse/line_circle.lst"));
+  const auto points = printedPoints(lst);
+  ASSERT_EQ(points.size(), 10u) << lst;  // three tangent points, seven line points
+  for (const auto& p : points) {
+    double x, y;
+    road.pointAt(p.station, x, y);
+    EXPECT_NEAR(p.x, x, kPointTolerance) << p.station;
+    EXPECT_NEAR(p.y, y, kPointTolerance) << p.station;
+    if (p.kind != "T") {
+      EXPECT_TRUE(matchesSomeSide(traverse, p, x, y)) << p.station;
+    }
+  }
+}
 
 }  // namespace

@@ -178,7 +178,7 @@ struct OneElement : Fixture {
 TEST(CircleSetUp, ArcsOfBothTurnsMinorAndMajor) {
   struct Case {
     double r, length;
-  } cases[] = {{300, 80}, {-300, 80}, {150, 400}, {-150, 400}, {500, 780}, {1000, 30}};
+  } cases[] = {{300, 80}, {-300, 80}, {150, 400}, {-150, 400}, {500, 780}, {1000, 30}, {150, 600}, {-200, 1000}};
   for (const auto& k : cases) {
     OneElement f;
     const geo::Pose b{2000.0, 1000.0, 0.7};
@@ -256,6 +256,47 @@ TEST(RangeAt, FirstRangeWinsAndPointAZeroExcludes) {
   EXPECT_EQ(rangeAt(f.c, 250.0), -2);
   EXPECT_EQ(rangeAt(f.c, 350.0), 100);
   EXPECT_EQ(rangeAt(f.c, 150.0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A major arc after a line: the chord leaves the line's end tangent by more
+// than 100 grads.
+TEST(CircleSetUp, MajorArcAfterALine) {
+  for (double r : {120.0, -120.0}) {
+    Fixture f;
+    const geo::Pose a{500.0, 300.0, 1.2};
+    const geo::Pose b = geo::alongLine(a, 50.0);
+    const geo::Pose e = geo::alongArc(b, r, 520.0);
+    const geo::Pose ends[3] = {a, b, e};
+    f.s.rowCount = 2;
+    f.s.intervalCount = 2;
+    for (int n = 1; n <= 2; ++n) {
+      f.s.rows.at(n, row::kElement) = n;
+      f.s.rows.at(n, row::kRBeg) = n == 2 ? r : 0.0;
+      f.s.rows.at(n, row::kREnd) = n == 2 ? r : 0.0;
+      f.s.rows.at(n, row::kXBeg) = ends[n - 1].x;
+      f.s.rows.at(n, row::kYBeg) = ends[n - 1].y;
+      f.s.rows.at(n, row::kXEnd) = ends[n].x;
+      f.s.rows.at(n, row::kYEnd) = ends[n].y;
+      f.s.intervals.at(n, interval::kElement) = n;
+      f.s.intervals.at(n, interval::kInterval) = 10.0;
+    }
+    f.s.card = 1;
+    f.s.trace = 1;
+    int status = 0;
+    setUpNextElement(f.c, status);
+    setUpNextElement(f.c, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(f.s.angleErrorCount, 0) << r;
+    EXPECT_NEAR(f.s.el.endStation - f.s.el.beginStation, 520.0, 2e-3) << r;
+    ASSERT_TRUE(pointAtStation(f.c, 50.0 + 300.0));
+    const geo::Pose p = geo::alongArc(b, r, 300.0);
+    EXPECT_NEAR(f.s.pointX, p.x, 2e-3) << r;
+    EXPECT_NEAR(f.s.pointY, p.y, 2e-3) << r;
+  }
 }
 
 }  // namespace

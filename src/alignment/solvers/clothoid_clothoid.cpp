@@ -44,14 +44,14 @@ Interval around(const Storage& s, int base, int j, int np, double factor) {
 // point r to the right of its chain end towards K, with the direction there.
 Pose fixAndFollow(Context& run, int c, int chainRow, double r) {
   auto& s = run.alignment;
-  FIXP(run, c, 1);
+  pointAtLength(run, c, 1);
   return locus::shiftRight(locus::chainEnd(s, s.R(c, 19), s.R(c, 20), s.R(c, 22), chainRow), r);
 }
 
 void fail25(Context& run, int c1, int np1) {
   auto& s = run.alignment;
   s.status = kNoSolution;
-  FEILEL(run, 25, s.R(c1, col::kElNr), s.R(kBase1, np1), s.R(100, np1));
+  reportComputationError(run, 25, s.R(c1, col::kElNr), s.R(kBase1, np1), s.R(100, np1));
 }
 
 // Straight K, one pass after C1 has been sampled: true when done (solved, or
@@ -69,7 +69,7 @@ bool straightPass(Context& run, int c1, int c2, int np1, const locus::Columns& s
 
   for (int i = 1; i <= np1; i += 2) {
     s.R(100, i) = 0.0;
-    const double x = VINKNORM((s.R(97, i) - s.R(95, 24) - s.R(c2, col::kOffDirEnd)) * turnSign);
+    const double x = normalisedAngle((s.R(97, i) - s.R(95, 24) - s.R(c2, col::kOffDirEnd)) * turnSign);
     if (x >= 0.0) {  // C2 would have to turn the wrong way
       if ((usable == 0 && b2 == 0) || b1 == 0) b1 = i;
       continue;
@@ -128,7 +128,7 @@ bool straightPass(Context& run, int c1, int c2, int np1, const locus::Columns& s
     int j = lastChange;
     if (previousChange != 0) {
       j = previousChange;
-      NATE(run, j, lastChange);
+      nearerInterval(run, j, lastChange);
     }
     next = {l1(j), l1(j - 2)};
     return false;
@@ -165,7 +165,7 @@ bool straightPass(Context& run, int c1, int c2, int np1, const locus::Columns& s
 
 }  // namespace
 
-void KLKL(Context& run, int e1, int e2, int k) {
+void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
   auto& s = run.alignment;
   trace3(run, " ***KLKL", e1, e2, k);
   s.status = 0;
@@ -201,7 +201,7 @@ void KLKL(Context& run, int e1, int e2, int k) {
       s.R(97, 3) = iv1.hi;
     }
     int np1 = kBase1;
-    KLIT(run, c1, k, np1, first);
+    sampleClothoidLocus(run, c1, k, np1, first);
     if (s.status == kNoSolution) return;
 
     if (straight) {
@@ -214,12 +214,12 @@ void KLKL(Context& run, int e1, int e2, int k) {
       s.R(97, 3) = iv2.hi;
     }
     int np2 = kBase2;
-    KLIT(run, c2, k, np2, first);
+    sampleClothoidLocus(run, c2, k, np2, first);
     if (s.status == kNoSolution) return;
     if (pass > 1) s.R(kBase2, 2) = bulge2;
     if (pfeil) {
-      PFEIL(run, kBase1, np1, c1, 1);
-      PFEIL(run, kBase2, np2, c2, 1);
+      estimateBulges(run, kBase1, np1, c1, 1);
+      estimateBulges(run, kBase2, np2, c2, 1);
       pfeil = false;
     }
 
@@ -286,8 +286,8 @@ void KLKL(Context& run, int e1, int e2, int k) {
     bool refine = false;
     if (crossings == 0 && jn == 0) {
       s.status = kNoSolution;
-      FEILEL(run, 22, s.R(c1, col::kElNr), s.R(kBase1, np1 - 2), s.R(kBase1, np1));
-      FEILEL(run, 23, s.R(c2, col::kElNr), s.R(100, 1), s.R(100, np2));
+      reportComputationError(run, 22, s.R(c1, col::kElNr), s.R(kBase1, np1 - 2), s.R(kBase1, np1));
+      reportComputationError(run, 23, s.R(c2, col::kElNr), s.R(100, 1), s.R(100, np2));
       return;
     }
     if (crossings == 0) {

@@ -34,7 +34,7 @@ inline double clothoidLengthFromOrigin(double a, double r) {
 }
 
 // Writes a solver length into a length column (normally column 7).  An exact
-// 0 becomes 1e-6: 0 in column 7 means "not given" to FIXP.
+// 0 becomes 1e-6: 0 in column 7 means "not given" to pointAtLength.
 inline void setSolverLength(double& cell, double length) { cell = (length == 0.0) ? 1e-6 : length; }
 
 // A direction difference brought into (-pi, pi].
@@ -77,14 +77,14 @@ class RowSnapshot {
 
 inline constexpr int kChainFirstRow = 94;   // chain between the first fixed element and K
 inline constexpr int kChainSecondRow = 95;  // chain between K and the second fixed element
-inline constexpr int kCandidateRowA = 96;   // candidate point rows of SN2 / SN3
+inline constexpr int kCandidateRowA = 96;   // candidate point rows of intersectLineCircle / intersectCircles
 inline constexpr int kCandidateRowB = 97;
 
-// Placeholder length (column 22) that EIN gives a circle known only by its
+// Placeholder length (column 22) that connectionElementBeside gives a circle known only by its
 // centre, when it gives the circle a point of its own.
 inline constexpr double kCentreOnlyLength = 0.00001;
 
-// The point EIN gives a circle known only by its centre: minus the radius in
+// The point connectionElementBeside gives a circle known only by its centre: minus the radius in
 // Y from the centre, at its start (column 5) or its end (column 9).
 inline bool isCentrePlaceholder(const Storage& s, int e, int yColumn) {
   return isCircle(s, e) && s.R(e, yColumn) == s.R(e, col::kCentreY) - s.R(e, col::kRBeg) &&
@@ -92,7 +92,7 @@ inline bool isCentrePlaceholder(const Storage& s, int e, int yColumn) {
 }
 
 // The element has a start (end) point of its own: given, or placed where an
-// earlier step of the walk entered (left) it; not EIN's placeholder.  A
+// earlier step of the walk entered (left) it; not connectionElementBeside's placeholder.  A
 // connection on its other side measures from that point and keeps it.
 inline bool ownStartPoint(const Storage& s, int e) {
   return pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart)) && !isCentrePlaceholder(s, e, col::kYStart);
@@ -137,7 +137,7 @@ inline double givenPointY(const Storage& s) { return s.R(99, 22); }
 inline double givenPointX(const Storage& s) { return s.R(99, 23); }
 inline double givenThird(const Storage& s) { return s.R(99, 24); }
 
-// Lengths saved by EIN and written back by LAG: L-BEG. and L-SLUTT of the
+// Lengths saved by connectionElementBeside and written back by storeFixedElement: L-BEG. and L-SLUTT of the
 // element noted before the gap, and of the element noted after it.
 inline double& savedBeforeLBeg(Storage& s) { return s.R(98, 24); }
 inline double& savedBeforeLEnd(Storage& s) { return s.R(97, 22); }
@@ -211,7 +211,7 @@ namespace liro::alignment::solvers {
 //
 // A clothoid that a connection fixes at a point of its own is cut there, and
 // the cut end lies at another radius than the nominal one.  Called right after
-// FIXP has fixed that point on clothoid e (FIXP leaves the signed radius of
+// pointAtLength has fixed that point on clothoid e (pointAtLength leaves the signed radius of
 // the point in R(100,23), the infinite radius at the origin): writes it into
 // the radius column of the end that moved, column 3 when e lies before the
 // gap (its end moves), column 2 when it lies after it; 0 at the origin.  The

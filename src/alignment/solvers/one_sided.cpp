@@ -1,5 +1,5 @@
-// The one-sided method MET2 and its solvers GRA (F a line), KREI (F a
-// circle), KLO (F a clothoid), with ABST, the foot of a perpendicular on a
+// The one-sided method oneSidedMethod and its solvers oneSidedFromLine (F a line), oneSidedFromCircle (F a
+// circle), oneSidedFromClothoid (F a clothoid), with perpendicularFootOnClothoid, the foot of a perpendicular on a
 // clothoid.
 #include "alignment/solvers/one_sided.hpp"
 
@@ -21,8 +21,8 @@ namespace {
 
 constexpr double kTolerance = 0.0005000000237;  // convergence of every search
 constexpr double kHalfPi = 1.570796327;
-constexpr int kPassLimitLocus = 30;  // GRA, KREI with a clothoid K
-constexpr int kPassLimitKlo = 50;    // KLO, every kind of K
+constexpr int kPassLimitLocus = 30;  // oneSidedFromLine, oneSidedFromCircle with a clothoid K
+constexpr int kPassLimitKlo = 50;    // oneSidedFromClothoid, every kind of K
 
 // Columns 5..24 of one row, to be put back after a trial.
 class Cols {
@@ -44,7 +44,7 @@ class Cols {
 void messageForElement(Context& run, int code, int e, double x2 = 0.0, double x3 = 0.0) {
   Storage& s = run.alignment;
   if (e >= 1 && e <= kRows) s.R(e, 1) = std::fabs(s.R(e, 1));
-  FEILEL(run, code, s.R(e, 1), x2, x3);
+  reportComputationError(run, code, s.R(e, 1), x2, x3);
 }
 
 double gY(const Storage& s) { return s.R(99, 22); }
@@ -58,7 +58,7 @@ double directionTo(double yc, double xc, double y, double x) { return std::atan2
 // direction thetaFrom to thetaTo (seen from the centre).
 double arcOnCircle(const Storage& s, int f, int d, double thetaFrom, double thetaTo) {
   const double rf = s.R(f, 2);
-  return std::fabs(rf) * VINKNORM((thetaTo - thetaFrom) * sgn(rf) * d);
+  return std::fabs(rf) * normalisedAngle((thetaTo - thetaFrom) * sgn(rf) * d);
 }
 
 // F's reference point, offset line and the chain end Q: forward from F's
@@ -101,7 +101,7 @@ void chainAlone(Context& run, int k, int d, bool trial = false) {
   const bool element = nb >= 1 && nb <= s.n;
   const Storage& cs = s;
   const double v1 = cs.R(nb, c), v2 = cs.R(nb, c + 1), v3 = cs.R(nb, dirCol);
-  EFO(run, k, k, d);
+  chainElements(run, k, k, d);
   if (nb < 1 || nb > kRows) return;
   s.R(nb, c) = v1;
   s.R(nb, c + 1) = v2;
@@ -122,7 +122,7 @@ void placeClothoid(Context& run, int k, int d, double y, double x, double u) {
     s.R(k, 18) = u;
   }
   chainAlone(run, k, d, true);
-  KLOTKO(run, k);
+  clothoidBetweenEnds(run, k);
 }
 
 // L (from the clothoid origin, not negative) of clothoid c at radius r.
@@ -151,7 +151,7 @@ ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
   Storage& s = run.alignment;
   const Cols saved(s, c);
   setSolverLength(s.R(c, 7), lengthFromStart(s, c, l));
-  FIXP(run, c, 1);
+  pointAtLength(run, c, 1);
   ClothoidPoint p{s.R(c, 23), s.R(c, 24), s.R(c, 19), s.R(c, 20), s.R(c, 22), s.R(c, 7), s.R(c, 11)};
   saved.restore(s);
   return p;
@@ -162,7 +162,7 @@ ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
 struct Locus {
   double qy = 0.0, qx = 0.0, u = 0.0;  // chain end and its direction
   double cy = 0.0, cx = 0.0;           // K's centre (the chain end for a line)
-  double l7 = 0.0, l11 = 0.0;          // F's lengths as FIXP left them
+  double l7 = 0.0, l11 = 0.0;          // F's lengths as pointAtLength left them
 };
 
 Locus locusOnF(Context& run, int f, int k, double l) {
@@ -187,7 +187,7 @@ double positionAlongK(const Storage& s, int k, int d, const Locus& q) {
   const double rk = s.R(k, 2);
   if (rk == 0.0) return d * ((gY(s) - q.qy) * std::sin(q.u) + (gX(s) - q.qx) * std::cos(q.u));
   const double p0 = directionTo(q.cy, q.cx, q.qy, q.qx), p1 = directionTo(q.cy, q.cx, gY(s), gX(s));
-  return std::fabs(rk) * VINKNORM(d * (p1 - p0) * sgn(rk));
+  return std::fabs(rk) * normalisedAngle(d * (p1 - p0) * sgn(rk));
 }
 
 // F's length at L as the result on F: column 7 forward, column 11 backward.
@@ -204,7 +204,7 @@ double smallerEndResidual(const Storage& s, int np) {
   return std::fabs(s.R(100, 1)) < std::fabs(s.R(100, np)) ? s.R(100, 1) : s.R(100, np);
 }
 
-// ---- GRA and KREI with a clothoid K: locus search on K itself ----
+// ---- oneSidedFromLine and oneSidedFromCircle with a clothoid K: locus search on K itself ----
 
 enum class LocusKind { ParallelToLine, AboutCentre };
 
@@ -222,7 +222,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
   for (int pass = 1; pass <= kPassLimitLocus; ++pass) {
     run.tick();
     int b = 94;
-    KLIT(run, k, k, b, first);
+    sampleClothoidLocus(run, k, k, b, first);
     np = b;
     if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
     for (int j = 1; j <= np; j += 2) {
@@ -251,7 +251,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
         const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
         if (!(f0 * f1 < 0.0 || (first == 1 && f1 >= 0.0))) continue;
         s.status = 0;
-        SN4(run, f, dG, j);
+        intersectChordCircle(run, f, dG, j);
         const int r = s.status;
         s.status = 0;
         if (r == 3) {
@@ -275,7 +275,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
       }
       if (!narrowed && first == 1 && crossings == 1) {
         // A touch at an edge of the table competes with the single crossing.
-        PFEIL(run, 94, np, k, 1);
+        estimateBulges(run, 94, np, k, 1);
         int je = 0;
         if (std::fabs(s.R(100, 1)) < s.R(94, 2)) {
           je = 3;
@@ -301,7 +301,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
     }
     if (jc == 0) {
       s.status = 0;
-      PFEIL(run, 94, np, k, 0);
+      estimateBulges(run, 94, np, k, 0);
       if (s.status == kNoSolution) return false;
       s.status = 0;
       first = 0;
@@ -323,9 +323,9 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
   return false;
 }
 
-// ---- KLO ----
+// ---- oneSidedFromClothoid ----
 
-// KLO with a straight or circular K: the connection on F sampled by KLIT.
+// KLO with a straight or circular K: the connection on F sampled by sampleClothoidLocus.
 void kloLineOrCircle(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   const bool line = s.R(k, 2) == 0.0;
@@ -346,7 +346,7 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
     if (++pass > kPassLimitKlo) return fail(lengthFromStart(s, f, sampleL(s, np)), s.R(100, np));
     run.tick();
     int b = 94;
-    KLIT(run, f, k, b, first);
+    sampleClothoidLocus(run, f, k, b, first);
     np = b;
     if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
     for (int j = 1; j <= np; j += 2) {
@@ -407,7 +407,7 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
       const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
       if (!(f0 * f1 < 0.0 || (first == 1 && f1 >= 0.0))) continue;
       s.status = 0;
-      SN4(run, 98, rk, j);
+      intersectChordCircle(run, 98, rk, j);
       const int r = s.status;
       s.status = 0;
       if (r == 3) {
@@ -429,7 +429,7 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
     if (narrowed) continue;
     if (jc == 0) {
       s.status = 0;
-      PFEIL(run, 94, np, f, 0);
+      estimateBulges(run, 94, np, f, 0);
       if (s.status == kNoSolution) return fail(sampleL(s, np), s.R(100, np));
       s.status = 0;
       continue;
@@ -450,7 +450,7 @@ void abreast(const Storage& s, int k, double& as, double& ae) {
 }
 
 // KLO with a clothoid K: a walk along F until G lies abreast of K, then the
-// secant rule on F's length with G's distance from K (ABST) as residual.
+// secant rule on F's length with G's distance from K (perpendicularFootOnClothoid) as residual.
 void kloClothoid(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   const double lf = std::fabs(clothoidLengthFromOrigin(s.R(f, 4), s.R(f, 2)) -
@@ -472,7 +472,7 @@ void kloClothoid(Context& run, int f, int k, int d) {
     bool placed = false;
     if (std::fabs(s.R(f, 7) - lp) >= 0.0001) {
       placed = true;
-      FIXP(run, f, 1);
+      pointAtLength(run, f, 1);
       const double a = s.R(94, 22), c = s.R(94, 23);
       const double dir = s.R(f, 22), sn = std::sin(dir), cs = std::cos(dir);
       const double qy = s.R(f, 19) + sn * a + cs * c, qx = s.R(f, 20) + cs * a - sn * c;
@@ -492,7 +492,7 @@ void kloClothoid(Context& run, int f, int k, int d) {
       if (as * ae < 0.0) {
         ++calls;
         double z = as;
-        ABST(run, z, ae, k);
+        perpendicularFootOnClothoid(run, z, ae, k);
         if (std::fabs(std::fabs(z) - std::fabs(zp)) > 0.00005) stalls = 0;
         if (std::fabs(z) <= kTolerance) {
           const double w = d > 0 ? s.R(f, 7) : s.R(f, 11);
@@ -551,7 +551,7 @@ int kreiLinePointRow(double p96, double p97, double s) {
   return 97;
 }
 
-void MET2(Context& run, int a1, int a2, int dIn) {
+void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
   Storage& s = run.alignment;
   s.status = 0;
   trace3(run, " ***MET2", a1, a2, dIn);
@@ -565,7 +565,7 @@ void MET2(Context& run, int a1, int a2, int dIn) {
   if (f < 1 || f > s.n || k < 1 || k > s.n || (k - f) * d <= 0) return noSolution();
 
   int c1 = 0, c2 = 0;
-  EIN(run, f, d, c1, c2);
+  connectionElementBeside(run, f, d, c1, c2);
 
   s.R(99, 22) = s.R(k, 5);
   s.R(99, 23) = s.R(k, 6);
@@ -584,7 +584,7 @@ void MET2(Context& run, int a1, int a2, int dIn) {
     s.R(fp, c0) = 0.0;
     s.R(fp, c0 + 1) = 0.0;
     s.R(fp, d > 0 ? 17 : 18) = 0.0;
-    EFO(run, fp, kp, d);
+    chainElements(run, fp, kp, d);
     if (d > 0) {
       s.R(94, 23) = s.R(kp, 9);
       s.R(94, 22) = s.R(kp, 10);
@@ -609,15 +609,15 @@ void MET2(Context& run, int a1, int a2, int dIn) {
     const int kind = attempt == 0 ? c1 : c2;
     if (kind < 1 || kind > 3 || fa < 1 || fa > s.n || (k - fa) * d <= 0 || (fp - fa) * d <= 0) continue;
     s.status = 0;
-    if (kind == 1) GRA(run, fa, k, d);
-    if (kind == 2) KREI(run, fa, k, d);
-    if (kind == 3) KLO(run, fa, k, d);
+    if (kind == 1) oneSidedFromLine(run, fa, k, d);
+    if (kind == 2) oneSidedFromCircle(run, fa, k, d);
+    if (kind == 3) oneSidedFromClothoid(run, fa, k, d);
     if (s.status == kNoSolution) continue;
     s.status = 0;
     const double w = s.R(96, 22);
     const bool farPoint = d > 0 ? pointPresent(s.R(fa, 9), s.R(fa, 10)) : pointPresent(s.R(fa, 5), s.R(fa, 6));
     if (!farPoint) s.R(96, 22) = 0.0;
-    UEB(run, fa, 101 - d);
+    acceptConnectionLengths(run, fa, 101 - d);
     s.R(96, 22) = w;
     if (s.status == kNoSolution) continue;
     solved = fa;
@@ -643,18 +643,18 @@ void MET2(Context& run, int a1, int a2, int dIn) {
     }
     s.R(f, 18) = s.R(f, 20);
   }
-  FIXP(run, f, 1);
+  pointAtLength(run, f, 1);
   // A clothoid F cut at the connection ends at the radius of the cut point.
   radiusAtConnection(s, f, d > 0);
-  LAG(run, f, fp);
-  EFO(run, fp, kp, d);  // an empty chain (fp - d == kp) only writes its trace line
+  storeFixedElement(run, f, fp);
+  chainElements(run, fp, kp, d);  // an empty chain (fp - d == kp) only writes its trace line
   if (d < 0) s.M(k) = 1;
 
   // Finish K.
   const double gy = s.R(99, 22), gx = s.R(99, 23);
   if (isClothoid(s, k)) {
     chainAlone(run, k, d);
-    KLOTKO(run, k);
+    clothoidBetweenEnds(run, k);
     s.R(k, 7) = s.R(k, 21);
     s.R(k, 11) = kMarker011;
   } else {
@@ -682,7 +682,7 @@ void MET2(Context& run, int a1, int a2, int dIn) {
       s.R(k, 16) = px - rk * std::sin(dir);
       const double phi0 = dir - kHalfPi * sgn(rk);
       const double phi1 = directionTo(s.R(k, 15), s.R(k, 16), gy, gx);
-      const double wk = VINKNORM(d * (phi1 - phi0) * sgn(rk));
+      const double wk = normalisedAngle(d * (phi1 - phi0) * sgn(rk));
       s.R(k, 21) = std::fabs(rk) * wk;
       if (!(wk > 0.0)) {
         messageForElement(run, 12, k, s.R(k, 21));
@@ -698,7 +698,7 @@ void MET2(Context& run, int a1, int a2, int dIn) {
       s.R(k, 14) = 0.0;
       if (!(wk > kPi)) {
         double ty = s.R(k, 5), tx = s.R(k, 6);
-        LINSKJ(run, ty, tx, std::sin(s.R(k, 17)), std::cos(s.R(k, 17)), s.R(k, 9), s.R(k, 10), std::sin(s.R(k, 18)),
+        intersectTwoLines(run, ty, tx, std::sin(s.R(k, 17)), std::cos(s.R(k, 17)), s.R(k, 9), s.R(k, 10), std::sin(s.R(k, 18)),
                std::cos(s.R(k, 18)));
         s.R(k, 13) = ty;
         s.R(k, 14) = tx;
@@ -710,7 +710,7 @@ void MET2(Context& run, int a1, int a2, int dIn) {
   s.R(k, 22) = s.R(k, 21);
 }
 
-void GRA(Context& run, int f, int k, int d) {
+void oneSidedFromLine(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***GRA", f, k, d);
   const ChainEnd c = commonStart(s, f, d);
@@ -732,13 +732,13 @@ void GRA(Context& run, int f, int k, int d) {
       return;
     }
     double iy = gy, ix = gx;
-    LINSKJ(run, iy, ix, st, ct, c.qy, c.qx, std::sin(c.u), std::cos(c.u));
+    intersectTwoLines(run, iy, ix, st, ct, c.qy, c.qx, std::sin(c.u), std::cos(c.u));
     s.R(96, 22) = ((gy - iy) * st + (gx - ix) * ct) * sign;
     return;
   }
   // Circle K: its centre runs on the line through Q' parallel to F.
   const double q1y = c.qy + rk * std::cos(c.u), q1x = c.qx - rk * std::sin(c.u);
-  SN2(run, q1y, q1x, st, ct, rk, gy, gx);
+  intersectLineCircle(run, q1y, q1x, st, ct, rk, gy, gx);
   if (s.status == kNoSolution) return;
   double sigma = d * sgn((gy - c.qy) * ct - (gx - c.qx) * st) * sgn(rk);
   if (signWord(s) != 0.0) sigma *= sgn(signWord(s));
@@ -747,7 +747,7 @@ void GRA(Context& run, int f, int k, int d) {
   s.R(96, 22) = ((cy - q1y) * st + (cx - q1x) * ct) * sign;
 }
 
-void KREI(Context& run, int f, int k, int d) {
+void oneSidedFromCircle(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KREI", f, k, d);
   const ChainEnd c = commonStart(s, f, d);
@@ -767,7 +767,7 @@ void KREI(Context& run, int f, int k, int d) {
   }
   if (rk == 0.0) {
     const double su = std::sin(c.u), cu = std::cos(c.u);
-    SN2(run, c.qy, c.qx, su, cu, dG, zy, zx);
+    intersectLineCircle(run, c.qy, c.qx, su, cu, dG, zy, zx);
     if (s.status == kNoSolution) return;
     const double p96 = d * ((s.R(96, 23) - c.qy) * su + (s.R(96, 24) - c.qx) * cu);
     const double p97 = d * ((s.R(97, 23) - c.qy) * su + (s.R(97, 24) - c.qx) * cu);
@@ -778,7 +778,7 @@ void KREI(Context& run, int f, int k, int d) {
   // Circle K: its centre runs on the circle of radius r' about F's centre.
   const double q1y = c.qy + rk * std::cos(c.u), q1x = c.qx - rk * std::sin(c.u);
   const double r1 = std::hypot(q1y - zy, q1x - zx);
-  SN3(run, r1, zy, zx, rk, gy, gx);
+  intersectCircles(run, r1, zy, zx, rk, gy, gx);
   if (s.status == kNoSolution) return;
   double sigma = d * sgn(rk) * sgn(std::hypot(c.qy - zy, c.qx - zx) - dG);
   if (signWord(s) != 0.0) sigma *= sgn(signWord(s));
@@ -786,10 +786,10 @@ void KREI(Context& run, int f, int k, int d) {
   s.R(96, 22) = arcOnCircle(s, f, d, directionTo(zy, zx, q1y, q1x), directionTo(zy, zx, s.R(row, 23), s.R(row, 24)));
 }
 
-void KLO(Context& run, int f, int k, int d) {
+void oneSidedFromClothoid(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KLO", f, k, d);
-  // Row 98 stands for a circle about G (SN4 reads its centre).
+  // Row 98 stands for a circle about G (intersectChordCircle reads its centre).
   s.R(98, 15) = gY(s);
   s.R(98, 16) = gX(s);
   // KLIT reads the chain offsets of row 95 when F comes after K.
@@ -803,13 +803,13 @@ void KLO(Context& run, int f, int k, int d) {
   }
 }
 
-void ABST(Context& run, double& z1, double z2, int c) {
+void perpendicularFootOnClothoid(Context& run, double& z1, double z2, int c) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
     run.listing.put(listing::Line().t(" ***ABST").f(z1, 15, 5).f(z2, 15, 5).i(c, 8));
   }
-  KLOTKO(run, c);
+  clothoidBetweenEnds(run, c);
   const Cols saved(s, c);
   const double gy = gY(s), gx = gX(s);
   double lPrev = 0.0;
@@ -818,7 +818,7 @@ void ABST(Context& run, double& z1, double z2, int c) {
   // G's distance from the tangent and position along it at length l.
   auto trial = [&](double l, double& dist, double& along) {
     setSolverLength(s.R(c, 7), l);
-    FIXP(run, c, 1);
+    pointAtLength(run, c, 1);
     const double th = s.R(c, 22), py = s.R(c, 19), px = s.R(c, 20);
     dist = (gy - py) * std::cos(th) - (gx - px) * std::sin(th);
     along = (gy - py) * std::sin(th) + (gx - px) * std::cos(th);

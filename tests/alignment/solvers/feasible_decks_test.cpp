@@ -429,6 +429,14 @@ std::vector<Expected> fixedHead(const std::string& deck) {
           {40, end30, alongLine(end30, len40), len40}};
 }
 
+TEST(FeasibleDecks, EachDeckIsTheSameTurnedMovedTracedAndTwice) {
+  for (const char* name : {"feasible_centre_between_searches", "feasible_centre_after_gap",
+                           "feasible_approximate_after_run", "feasible_fixed_head"}) {
+    SCOPED_TRACE(name);
+    invariance::expectInvariant(readDeck(name));
+  }
+}
+
 TEST(FeasibleDecks, ElementFixedByItsOwnPointsAtTheHeadOfARunIsKept) {
   expectDeck("feasible_fixed_head", fixedHead, 5000.0, 1.0);
   // The stations of the elements after it are those the lost element had.

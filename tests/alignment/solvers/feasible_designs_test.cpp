@@ -6,7 +6,7 @@
 //   B  a circle of approximate radius through a point right after a run of
 //      elements fixed by their own two points;
 //   C  an element fixed by its own two points at the head of such a run,
-//      then elements of given length up to a point.
+//      then a gap connection, or elements of given length up to a point.
 // Each design is laid out with the independent geometry, written as a deck
 // with its given points rounded to millimetres, in both directions of travel
 // and both senses of turn, with RETNING +1 or -1; the printed result must be
@@ -35,18 +35,45 @@ using design::Road;
 // circle by its centre - clothoid (A unknown) - fixed tangent.
 std::vector<Element> centreBetweenSearches(Dice& dice) {
   Road road(dice.start());
-  road.line(dice.uniform(150.0, 400.0));
+  road.line(dice.uniform(40.0, 400.0));
   const double r = dice.radius();
-  design::transition(road, r, dice.parameter(r), dice.parameter(r), dice.uniform(0.15, 0.9));
-  road.line(dice.uniform(150.0, 400.0));
+  design::transition(road, r, dice.parameter(r), dice.parameter(r), dice.uniform(0.03, 1.6));
+  road.line(dice.uniform(40.0, 400.0));
   auto& e = road.elements;
   e[0].given = Given::TwoPoints;
-  e[0].extAfter = dice.uniform(20.0, 90.0);
+  e[0].extAfter = dice.uniform(5.0, 600.0);
   e[1].parameterUnknown = true;
   e[2].given = Given::Centre;
   e[3].parameterUnknown = true;
   e[4].given = Given::TwoPoints;
-  e[4].extBefore = dice.uniform(20.0, 90.0);
+  e[4].extBefore = dice.uniform(5.0, 600.0);
+  return e;
+}
+
+// Kind A, three parameter searches: fixed tangent - clothoid - circle by its
+// centre - clothoid between the two radii - circle by its centre - clothoid
+// - fixed tangent, every parameter unknown.
+std::vector<Element> twoCentresBetweenSearches(Dice& dice) {
+  Road road(dice.start());
+  road.line(dice.uniform(40.0, 400.0));
+  // The second circle the tighter, by a factor 1.5 to 3.
+  const double r2 = dice.sign() * std::round(dice.uniform(150.0, 1500.0));
+  const double r1 = std::copysign(std::round(std::min(3000.0, std::fabs(r2) * dice.uniform(1.5, 3.0))), r2);
+  const double between = std::round(std::sqrt(dice.uniform(30.0, 120.0) / std::fabs(1.0 / r2 - 1.0 / r1)));
+  road.clothoid(0.0, r1, dice.parameter(r1));
+  road.arc(r1, std::fabs(r1) * dice.uniform(0.05, 0.5));
+  road.clothoid(r1, r2, between);
+  road.arc(r2, std::fabs(r2) * dice.uniform(0.05, 0.8));
+  road.clothoid(r2, 0.0, dice.parameter(r2));
+  road.line(dice.uniform(40.0, 400.0));
+  auto& e = road.elements;
+  e[0].given = Given::TwoPoints;
+  e[0].extAfter = dice.uniform(5.0, 600.0);
+  for (int i : {1, 3, 5}) e[i].parameterUnknown = true;
+  e[2].given = Given::Centre;
+  e[4].given = Given::Centre;
+  e[6].given = Given::TwoPoints;
+  e[6].extBefore = dice.uniform(5.0, 600.0);
   return e;
 }
 
@@ -55,23 +82,23 @@ std::vector<Element> centreBetweenSearches(Dice& dice) {
 // the fixed tangent of unknown parameter.
 std::vector<Element> centreAfterGap(Dice& dice) {
   Road road(dice.start());
-  road.line(dice.uniform(150.0, 400.0));
+  road.line(dice.uniform(40.0, 400.0));
   const double r1 = dice.radius();
   const double r2 = -std::copysign(std::fabs(dice.radius()), r1);
   design::transition(road, r1, dice.parameter(r1), dice.parameter(r1), dice.uniform(0.15, 0.8));
   road.clothoid(0.0, r2, dice.parameter(r2));
   road.arc(r2, std::fabs(r2) * dice.uniform(0.1, 0.6));
   road.clothoid(r2, 0.0, dice.parameter(r2));
-  road.line(dice.uniform(150.0, 400.0));
+  road.line(dice.uniform(40.0, 400.0));
   auto& e = road.elements;
   e[0].given = Given::TwoPoints;
-  e[0].extAfter = dice.uniform(20.0, 90.0);
+  e[0].extAfter = dice.uniform(5.0, 600.0);
   e[2].given = Given::SidePoint;
   e[2].fraction = dice.uniform(0.3, 0.7);
   e[5].given = Given::Centre;
   e[6].parameterUnknown = true;
   e[7].given = Given::TwoPoints;
-  e[7].extBefore = dice.uniform(20.0, 90.0);
+  e[7].extBefore = dice.uniform(5.0, 600.0);
   return e;
 }
 
@@ -80,13 +107,13 @@ std::vector<Element> centreAfterGap(Dice& dice) {
 // which ends the alignment there.
 std::vector<Element> centreThenOneSided(Dice& dice) {
   Road road(dice.start());
-  road.line(dice.uniform(150.0, 400.0));
+  road.line(dice.uniform(40.0, 400.0));
   const double r = dice.radius();
-  design::transition(road, r, dice.parameter(r), dice.parameter(r), dice.uniform(0.15, 0.9));
+  design::transition(road, r, dice.parameter(r), dice.parameter(r), dice.uniform(0.03, 1.6));
   road.line(dice.uniform(100.0, 400.0));
   auto& e = road.elements;
   e[0].given = Given::TwoPoints;
-  e[0].extAfter = dice.uniform(20.0, 90.0);
+  e[0].extAfter = dice.uniform(5.0, 600.0);
   e[1].parameterUnknown = true;
   e[2].given = Given::Centre;
   e[4].given = Given::PassPoint;
@@ -98,21 +125,31 @@ std::vector<Element> centreThenOneSided(Dice& dice) {
 // of approximate radius through a point, then a fixed tangent.
 std::vector<Element> approximateAfterRun(Dice& dice) {
   Road road(dice.start());
-  road.line(dice.uniform(150.0, 400.0));
+  road.line(dice.uniform(40.0, 400.0));
   const double r1 = dice.radius();
-  design::transition(road, r1, dice.parameter(r1), dice.parameter(r1), dice.uniform(0.15, 0.9));
-  road.line(dice.uniform(150.0, 400.0));
+  design::transition(road, r1, dice.parameter(r1), dice.parameter(r1), dice.uniform(0.03, 1.6));
+  road.line(dice.uniform(40.0, 400.0));
   const double r2 = dice.radius();
   design::transition(road, r2, dice.parameter(r2), dice.parameter(r2), dice.uniform(0.2, 0.9));
-  road.line(dice.uniform(150.0, 400.0));
+  road.line(dice.uniform(40.0, 400.0));
   auto& e = road.elements;
   for (int i = 0; i <= 4; ++i) e[i].given = Given::TwoPoints;
-  e[4].extAfter = dice.uniform(20.0, 90.0);
+  e[4].extAfter = dice.uniform(5.0, 600.0);
   e[6].given = Given::PassPoint;
   e[6].fraction = dice.uniform(0.3, 0.7);
   e[6].approxRadius = std::round(e[6].rBeg * (1.0 + dice.sign() * dice.uniform(0.02, 0.07)));
   e[8].given = Given::TwoPoints;
-  e[8].extBefore = dice.uniform(20.0, 90.0);
+  e[8].extBefore = dice.uniform(5.0, 600.0);
+  return e;
+}
+
+// Kind B, the arc length given: the circle of approximate radius has its
+// arc length on the element card and a point near it that picks the
+// solution.
+std::vector<Element> approximateArcAfterRun(Dice& dice) {
+  auto e = approximateAfterRun(dice);
+  e[6].given = Given::SidePoint;
+  e[6].lengthGiven = true;
   return e;
 }
 
@@ -123,13 +160,13 @@ std::vector<Element> fixedHeadThenLengths(Dice& dice, bool transitions) {
   Road road(dice.start());
   const double r1 = dice.radius();
   road.arc(r1, std::fabs(r1) * dice.uniform(0.1, 0.6));
-  road.line(dice.uniform(150.0, 400.0));
+  road.line(dice.uniform(40.0, 400.0));
   const double r2 = dice.radius();
   const double a1 = dice.parameter(r2), a2 = dice.parameter(r2);
   if (transitions) road.clothoid(0.0, r2, a1);
   road.arc(r2, std::fabs(r2) * dice.uniform(0.15, 0.7));
   if (transitions) road.clothoid(r2, 0.0, a2);
-  road.line(dice.uniform(150.0, 400.0));
+  road.line(dice.uniform(40.0, 400.0));
   auto& e = road.elements;
   e[0].given = Given::TwoPoints;
   e[1].given = Given::TwoPoints;
@@ -139,6 +176,28 @@ std::vector<Element> fixedHeadThenLengths(Dice& dice, bool transitions) {
   last.lengthGiven = true;
   last.given = Given::PassPoint;
   last.fraction = dice.uniform(0.3, 0.8);
+  return e;
+}
+
+// Kind C through the gap method: a circle and a line fixed by their own
+// points, then a transition to a circle of given radius (a point near it
+// picks the solution) and a fixed tangent.
+std::vector<Element> fixedHeadThenGap(Dice& dice) {
+  Road road(dice.start());
+  const double r1 = dice.radius();
+  road.arc(r1, std::fabs(r1) * dice.uniform(0.1, 0.5));
+  road.line(dice.uniform(40.0, 400.0));
+  const double r2 = dice.radius();
+  design::transition(road, r2, dice.parameter(r2), dice.parameter(r2), dice.uniform(0.03, 1.6));
+  road.line(dice.uniform(40.0, 400.0));
+  auto& e = road.elements;
+  e[0].given = Given::TwoPoints;
+  e[1].given = Given::TwoPoints;
+  e[1].extAfter = dice.uniform(5.0, 600.0);
+  e[3].given = Given::SidePoint;
+  e[3].fraction = dice.uniform(0.3, 0.7);
+  e[5].given = Given::TwoPoints;
+  e[5].extBefore = dice.uniform(5.0, 600.0);
   return e;
 }
 
@@ -158,8 +217,11 @@ struct Kind {
 const Kind kKinds[] = {
     {"A, centre between two parameter searches", centreBetweenSearches},
     {"A, centre after a gap connection", centreAfterGap},
+    {"A, two centres between three parameter searches", twoCentresBetweenSearches},
     {"A, centre then a one-sided method", centreThenOneSided},
     {"B, approximate radius after a fixed run", approximateAfterRun},
+    {"B, approximate radius of given arc after a fixed run", approximateArcAfterRun},
+    {"C, fixed head then a gap connection", fixedHeadThenGap},
     {"C, fixed head then lengths", [](Dice& d) { return fixedHeadThenLengths(d, false); }, lineFromItsPoint},
     {"C, fixed head then lengths with transitions", [](Dice& d) { return fixedHeadThenLengths(d, true); },
      lineFromItsPoint},
