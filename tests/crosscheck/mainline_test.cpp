@@ -288,3 +288,23 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
 
 }  // namespace
 }  // namespace liro::crosscheck
+
+namespace liro::crosscheck {
+namespace {
+
+// Program 2101 keeps a start station of 0 as 1e-6: stations from 0 on a main
+// line taken from its store are set out all the same.
+TEST(CrossCheckMainLine, StationsFromZeroAfterAlignmentJob) {
+  const std::string deck =
+      "90 LIRO-2101 A PROSJEKT3 9 VEGKONTOR 22.12. 2026\n91 RETTLINJE\n92\n93\n1 0 1 0 0 0\n"
+      "2 1 0 0 0 0 0 0 0 0 0\n2 1000.000 1100.000 2000.000 2000.000 0 0 0 0 3 3\n99\n"
+      "90 LIRO-2103 A PROSJEKT3 10 VEGKONTOR 22.12. 2026\n91 FRA PROFIL 0\n92\n93\n"
+      "1 1 -2.0 -2.0\n3 1\n4 0 0 25 0\n99\n90 SLUT\n";
+  const std::string lst = testing::runDeck(deck).listingUtf8();
+  EXPECT_EQ(lst.find("BEREGNING AVBRUTT"), std::string::npos) << lst;
+  for (const char* station : {" 25.000   -2.000", " 50.000   -2.000", " 75.000   -2.000"})
+    EXPECT_NE(lst.find(std::string(" HL          ") + station), std::string::npos) << station << "\n" << lst;
+}
+
+}  // namespace
+}  // namespace liro::crosscheck
