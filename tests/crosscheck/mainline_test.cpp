@@ -202,7 +202,9 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
         if (k != ei && std::fabs(st - (k < ei ? c.road.els[ei].beginStation : c.road.els[k].beginStation)) < 0.002 &&
             std::fabs(vl.hl[1] - (side - c.sideValue[k])) < kPos)
           otherSide = true;
-      if (!otherSide) EXPECT_NEAR(vl.hl[1], side - c.sideValue[ei], kPos);
+      if (!otherSide) {
+        EXPECT_NEAR(vl.hl[1], side - c.sideValue[ei], kPos);
+      }
       EXPECT_NEAR(vl.jl[0], a.e.beginStation + t, kPos);
       EXPECT_NEAR(vl.jl[1], a.off(t), kPos);
       EXPECT_NEAR(gradDiff(vl.jl[2], grads(a.e.dir(t))), 0.0, kDir);
