@@ -27,19 +27,6 @@ constexpr int kBase1 = 94;
 constexpr int kBase2 = 97;
 constexpr double kCollapsed = 9.999999747e-05;  // C1's interval, straight K
 
-struct Interval {
-  double lo = 0.0, hi = 0.0;
-};
-
-// The interval around samples j-2 .. j of the table at `base`, widened by
-// 1/factor of each neighbouring interval (not beyond the table's ends).
-Interval around(const Storage& s, int base, int j, int np, double factor) {
-  Interval iv;
-  iv.lo = s.R(base, j - 2) - (j == 3 ? 0.0 : (s.R(base, j - 2) - s.R(base, j - 4)) / factor);
-  iv.hi = s.R(base, j) + (j == np ? 0.0 : (s.R(base, j + 2) - s.R(base, j)) / factor);
-  return iv;
-}
-
 // Fixes clothoid c at the length in column 7 (c2: column 11) and returns the
 // point r to the right of its chain end towards K, with the direction there.
 Pose fixAndFollow(Context& run, int c, int chainRow, double r) {
@@ -56,7 +43,7 @@ void fail25(Context& run, int c1, int np1) {
 
 // Straight K, one pass after C1 has been sampled: true when done (solved, or
 // failed with status 1000), else the next interval of C1 is in `next`.
-bool straightPass(Context& run, int c1, int c2, int np1, const locus::Columns& save2, Interval& next) {
+bool straightPass(Context& run, int c1, int c2, int np1, const RowSnapshot& save2, TrialInterval& next) {
   auto& s = run.alignment;
   const double a1 = s.R(c1, col::kParam), a2 = s.R(c2, col::kParam);
   const double turnSign = locus::turnSign(s, c2);
@@ -177,14 +164,14 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
   }
   s.R(c1, col::kDirStart) = s.R(c1, col::kOffDirStart);
   s.R(c2, col::kDirEnd) = s.R(c2, col::kOffDirEnd);
-  const locus::Columns save1(s, c1), save2(s, c2);
+  const RowSnapshot save1 = placementOf(s, c1), save2 = placementOf(s, c2);
   const double r = s.R(k, col::kRBeg);
   const bool straight = r == 0.0;
   const double gy = s.R(99, 22), gx = s.R(99, 23);
   if (straight)
     for (int j = 1; j <= 2 * 10 + 1; j += 2) s.R(100, j) = 0.0;
 
-  Interval iv1, iv2;
+  TrialInterval iv1, iv2;
   bool pfeil = true;
   for (int pass = 1;; ++pass) {
     if (pass > locus::kMaxPasses) {  // the gap method reports the combination
@@ -338,8 +325,8 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
       f1 = 2.0 * e1Extent > e2Extent ? 3.0 : 1.0;
       f2 = e1Extent < 2.0 * e2Extent ? 3.0 : 1.0;
     }
-    iv1 = around(s, kBase1, jb, np1, f1);
-    iv2 = around(s, kBase2, kb, np2, f2);
+    iv1 = intervalAround(s, kBase1, jb, np1, f1);
+    iv2 = intervalAround(s, kBase2, kb, np2, f2);
   }
 }
 

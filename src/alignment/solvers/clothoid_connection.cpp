@@ -56,15 +56,6 @@ Pose chainPose(const JoiningPoint& j) { return {j.qy, j.qx, j.u}; }
 // The chain row of clothoid c towards K: 94 before K, 95 after it.
 int chainRow(int c, int k) { return c < k ? 94 : 95; }
 
-// Narrows the trial interval around the samples j-2 .. j of the table at row
-// 94, keeping a third of each neighbouring interval.
-void narrowByThirds(Storage& s, int j, int np) {
-  const double lo = s.R(kBase, j - 2) - (j == 3 ? 0.0 : (s.R(kBase, j - 2) - s.R(kBase, j - 4)) / 3.0);
-  const double hi = s.R(kBase, j) + (j == np ? 0.0 : (s.R(kBase, j + 2) - s.R(kBase, j)) / 3.0);
-  s.R(97, 2) = lo;
-  s.R(97, 3) = hi;
-}
-
 // Fixes clothoid c at the trial length `l` (from its origin), returns the end
 // of its chain towards K, and leaves its two lengths in row 96 (22 from its
 // start, 23 from its end).  The caller puts c's columns back.
@@ -114,7 +105,7 @@ void grklStraight(Context& run, int c, int side, int k, const JoiningPoint& jl) 
     return;
   }
   const double tau = cFirst ? tau1 + w * sgn(tau2 - tau1) : tau2 - w * sgn(tau2 - tau1);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   const Pose qc = fixClothoid(run, c, k, a * std::sqrt(2.0 * tau), col::kOffDirStart);
   saved.restore(s);
   const Pose along{qc.y, qc.x, jl.u};
@@ -130,7 +121,7 @@ void krklStraight(Context& run, int c, int e, int side, int k, const JoiningPoin
   auto& s = run.alignment;
   const double cy = s.R(e, col::kCentreY), cx = s.R(e, col::kCentreX);
   const double h0 = locus::distanceFromLine(chainPose(je), cy, cx);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
 
   run.tick();
   int np = kBase;
@@ -204,7 +195,7 @@ void sampleClothoidLocus(Context& run, int c, int m, int& b, int f) {
   double delta = (tau2 - tau1) / 5.0;
   int n = 5;
   s.R(c, col::kDirStart) = s.R(c, col::kOffDirStart);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   if (f == 1) {
     // Step-size test at the sharp end: the difference between arc and chord
     // of the outermost step.
@@ -356,7 +347,7 @@ void connectLineClothoid(Context& run, int e1, int e2, int k) {
   // K's centres on the line's side: the line through p in direction t.
   const Pose shifted = locus::shiftRight(chainPose(jl), r);
   const Pose p{shifted.y, shifted.x, jl.t1};
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   Pose z;
   int np = kBase;
   for (int pass = 1;; ++pass) {
@@ -426,7 +417,7 @@ void connectCircleClothoid(Context& run, int e1, int e2, int k) {
   const Pose t = locus::shiftRight(chainPose(je), r);
   const double d0 = std::hypot(t.y - cy, t.x - cx);
   const double beta0 = std::atan2(t.y - cy, t.x - cx);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   Pose z;
   int np = kBase;
   for (int pass = 1;; ++pass) {

@@ -65,21 +65,6 @@ namespace locus {
 inline constexpr double kTolerance = 0.0005000000237;  // convergence, metres
 inline constexpr int kMaxPasses = 30;
 
-// Columns 5..24 of an element, put back after every trial fix.
-class Columns {
- public:
-  Columns(const Storage& s, int row) : row_(row) {
-    for (int c = 5; c <= kCols; ++c) v_[static_cast<std::size_t>(c - 5)] = s.R(row, c);
-  }
-  void restore(Storage& s) const {
-    for (int c = 5; c <= kCols; ++c) s.R(row_, c) = v_[static_cast<std::size_t>(c - 5)];
-  }
-
- private:
-  int row_;
-  std::array<double, kCols - 4> v_{};
-};
-
 // A point and a direction.
 struct Pose {
   double y = 0.0, x = 0.0, dir = 0.0;

@@ -1,6 +1,7 @@
 // Helpers shared by every connection solver and solution method.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -40,24 +41,21 @@ inline void setSolverLength(double& cell, double length) { cell = (length == 0.0
 // A direction difference brought into (-pi, pi].
 inline double angleDiff(double a) { return geometry::signedAngle(a, kTwoPi); }
 
-// A copy of some element rows (all 24 columns and the method code), to be put
-// back as they were: the retry with the other solution starts from the table
-// as it was before the first attempt.
+// A copy of some element rows, to be put back as they were.  save() keeps a
+// whole row (all 24 columns and the method code): the retry with the other
+// solution starts from the table as it was before the first attempt.  The
+// constructor keeps one row's placement, the columns from the start point
+// (column 5) on: a trial fix is undone and the element's number, shape and
+// length stay.
 class RowSnapshot {
  public:
   RowSnapshot() = default;
-  void save(const Storage& s, int row) {
-    if (row < 1 || row > kRows) return;
-    Saved saved;
-    saved.row = row;
-    for (int c = 1; c <= kCols; ++c) saved.cols[static_cast<std::size_t>(c - 1)] = s.R(row, c);
-    saved.m = s.M(row);
-    rows_.push_back(saved);
-  }
+  RowSnapshot(const Storage& s, int row, int firstColumn) { keep(s, row, firstColumn, false); }
+  void save(const Storage& s, int row) { keep(s, row, 1, true); }
   void restore(Storage& s) const {
     for (const auto& saved : rows_) {
-      for (int c = 1; c <= kCols; ++c) s.R(saved.row, c) = saved.cols[static_cast<std::size_t>(c - 1)];
-      s.M(saved.row) = saved.m;
+      for (int c = saved.first; c <= kCols; ++c) s.R(saved.row, c) = saved.cols[static_cast<std::size_t>(c - 1)];
+      if (saved.withMethodCode) s.M(saved.row) = saved.m;
     }
   }
   void clear() { rows_.clear(); }
@@ -65,11 +63,26 @@ class RowSnapshot {
  private:
   struct Saved {
     int row = 0;
+    int first = 1;
     std::array<double, kCols> cols{};
+    bool withMethodCode = false;
     int m = 0;
   };
+  void keep(const Storage& s, int row, int firstColumn, bool withMethodCode) {
+    if (row < 1 || row > kRows) return;
+    Saved saved;
+    saved.row = row;
+    saved.first = std::clamp(firstColumn, 1, kCols);
+    for (int c = saved.first; c <= kCols; ++c) saved.cols[static_cast<std::size_t>(c - 1)] = s.R(row, c);
+    saved.withMethodCode = withMethodCode;
+    if (withMethodCode) saved.m = s.M(row);
+    rows_.push_back(saved);
+  }
   std::vector<Saved> rows_;
 };
+
+// The placement of one row (columns 5..24), put back after a trial fix.
+inline RowSnapshot placementOf(const Storage& s, int row) { return RowSnapshot(s, row, col::kYStart); }
 
 // ---------------------------------------------------------------------------
 // Work rows 94..99 of the element table, as the solvers use them.  Every cell
@@ -149,6 +162,28 @@ inline double& trialLow(Storage& s) { return s.R(97, 2); }
 inline double& trialHigh(Storage& s) { return s.R(97, 3); }
 inline double& trialLength(Storage& s) { return s.R(97, 23); }
 
+// A trial interval of lengths.
+struct TrialInterval {
+  double lo = 0.0, hi = 0.0;
+};
+
+// The interval around samples j-2 .. j of the sample table at row `base`
+// (lengths in odd columns 1..np), widened by 1/factor of each neighbouring
+// interval; not beyond the table's ends.
+inline TrialInterval intervalAround(const Storage& s, int base, int j, int np, double factor) {
+  TrialInterval iv;
+  iv.lo = s.R(base, j - 2) - (j == 3 ? 0.0 : (s.R(base, j - 2) - s.R(base, j - 4)) / factor);
+  iv.hi = s.R(base, j) + (j == np ? 0.0 : (s.R(base, j + 2) - s.R(base, j)) / factor);
+  return iv;
+}
+
+// Narrows the trial interval to the samples j-2 .. j of the table at row 94,
+// keeping a third of each neighbouring interval.
+inline void narrowByThirds(Storage& s, int j, int np) {
+  const TrialInterval iv = intervalAround(s, kChainFirstRow, j, np, 3.0);
+  trialLow(s) = iv.lo;
+  trialHigh(s) = iv.hi;
+}
 
 // ---------------------------------------------------------------------------
 // The joining point of a fixed element: where a chain of known shape, leaving

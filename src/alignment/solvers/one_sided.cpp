@@ -24,22 +24,7 @@ constexpr double kHalfPi = 1.570796327;
 constexpr int kPassLimitLocus = 30;  // oneSidedFromLine, oneSidedFromCircle with a clothoid K
 constexpr int kPassLimitKlo = 50;    // oneSidedFromClothoid, every kind of K
 
-// Columns 5..24 of one row, to be put back after a trial.
-class Cols {
- public:
-  Cols(const Storage& s, int row) : row_(row) {
-    for (int c = 5; c <= 24; ++c) v_[static_cast<std::size_t>(c - 5)] = s.R(row, c);
-  }
-  void restore(Storage& s) const {
-    for (int c = 5; c <= 24; ++c) s.R(row_, c) = v_[static_cast<std::size_t>(c - 5)];
-  }
-
- private:
-  int row_;
-  std::array<double, 20> v_{};
-};
-
-// FEILEL with an element number as its first value: the message routine
+// reportComputationError with an element number as its first value: the message routine
 // prints it positive and leaves it positive in the table.
 void messageForElement(Context& run, int code, int e, double x2 = 0.0, double x3 = 0.0) {
   Storage& s = run.alignment;
@@ -131,16 +116,6 @@ double lAt(const Storage& s, int c, double r) { return std::fabs(clothoidLengthF
 // Length from c's start to the point at L (from the origin).
 double lengthFromStart(const Storage& s, int c, double l) { return std::fabs(lAt(s, c, s.R(c, 2)) - l); }
 
-// Narrows the trial interval (row 97 columns 2, 3) to the samples j-2 .. j of
-// the table at row 94, widened by a third of each neighbouring interval.
-void narrowByThirds(Storage& s, int j, int np) {
-  const double lo = s.R(94, j - 2), hi = s.R(94, j);
-  const double lo2 = (j > 3) ? lo - (lo - s.R(94, j - 4)) / 3.0 : lo;
-  const double hi2 = (j < np) ? hi + (s.R(94, j + 2) - hi) / 3.0 : hi;
-  s.R(97, 2) = lo2;
-  s.R(97, 3) = hi2;
-}
-
 // The point of clothoid c at L (from its origin) on its centre line (py, px)
 // and its offset line (oy, ox), with the direction there; c is left as found.
 struct ClothoidPoint {
@@ -149,7 +124,7 @@ struct ClothoidPoint {
 
 ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
   Storage& s = run.alignment;
-  const Cols saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   setSolverLength(s.R(c, 7), lengthFromStart(s, c, l));
   pointAtLength(run, c, 1);
   ClothoidPoint p{s.R(c, 23), s.R(c, 24), s.R(c, 19), s.R(c, 20), s.R(c, 22), s.R(c, 7), s.R(c, 11)};
@@ -458,7 +433,7 @@ void kloClothoid(Context& run, int f, int k, int d) {
   double trial = 0.0001, lp = -1.0, zp = 0.0, delta = 0.0;
   double as = 0.0, ae = 0.0, ae1 = 0.0;
   int calls = 0, stalls = 0;
-  const Cols fSaved(s, f);
+  const RowSnapshot fSaved = placementOf(s, f);
   auto fail = [&]() {
     fSaved.restore(s);
     messageForElement(run, 25, f, lp, zp);
@@ -810,7 +785,7 @@ void perpendicularFootOnClothoid(Context& run, double& z1, double z2, int c) {
     run.listing.put(listing::Line().t(" ***ABST").f(z1, 15, 5).f(z2, 15, 5).i(c, 8));
   }
   clothoidBetweenEnds(run, c);
-  const Cols saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   const double gy = gY(s), gx = gX(s);
   double lPrev = 0.0;
   double lCur = std::fabs(clothoidLengthFromOrigin(s.R(c, 4), s.R(c, 2)) - clothoidLengthFromOrigin(s.R(c, 4), s.R(c, 3)));
