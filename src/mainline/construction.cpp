@@ -353,7 +353,9 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       if (endKind == End::Station && (last - station) * sign < 0.0) break;
       // An open row stops short of the next row's start, which that row sets out.
       if (!orderChecked && (last - station) * sign <= 0.0) break;
-      if ((b.beginStation - station) * sign > 0.0) break;
+      // Before the element's begin; within the begin gap the station is the
+      // begin itself (program 2101 keeps a start station of 0 as 1e-6).
+      if ((b.beginStation - station) * sign > kBeginEndGap) break;
       if ((b.endStation - station) * sign < 0.0) {
         if (std::fabs(station - b.endStation) < kBeginEndGap) stationAtEnd = true;
         if (!advance()) {

@@ -20,6 +20,10 @@ using listing::truncated;
 
 // Convergence of the station iteration and the single-point search (4.0E-4, single precision).
 constexpr double kConverged = 0.0004000000189989805;
+// Gap at an element's begin and end (0.01, single precision).
+constexpr double kEndGap = 0.009999999776482582;
+// The normal of a main-line station reaches 1000 m to either side.
+constexpr double kNormalReach = 1000.0;
 constexpr int kMaxRounds = 200;
 constexpr int kMaxPointRounds = 50;
 constexpr double kSame = 1e-6;
@@ -173,6 +177,10 @@ void setOutChain(Context& c, int first, int last) {
         if ((span - run) * withSign(1.0, span) < 0.0) run = span;
         if (run * withSign(1.0, span) < 0.0) run = 0.0;
       }
+      // Held at an end of the element, a normal that passes within the
+      // begin/end gap of it meets the element there (stations and lengths on
+      // the cards carry millimetres).
+      if (!converged && (run == span || run == 0.0) && std::fabs(dist) < kEndGap) converged = true;
       const double station = s.stations.at(r, 1);
       if (!converged) {
         printMessage(c, 4, 0, 0, station);
@@ -181,6 +189,9 @@ void setOutChain(Context& c, int first, int last) {
             begin + run, 11, 4).t(" AV=").f(dist, 11, 5));
         printMessage(c, 17);
         s.groupCount = 0;
+      } else if (std::hypot(p.x - s.stations.at(r, 2), p.y - s.stations.at(r, 3)) > kNormalReach) {
+        // The normal meets the adjusted line only beyond the reach the search
+        // gives it (a road that bends back on itself): no point at this station.
       } else {
         setOut = true;
         PointQuantities& q = s.q;

@@ -46,6 +46,7 @@ struct Element {
   Given given = Given::Shape;
   bool parameterUnknown = false;  // clothoid written with parameter 0
   bool lengthGiven = false;       // LENGDE on the element card
+  double cardLength = 0.0;        // not 0: the LENGDE written (measured from a given point), else the length
   double approxRadius = 0.0;      // not 0: element code 3 with this radius on the card
   double fraction = 0.5;          // SidePoint / PassPoint: where along the element the point lies
   double extBefore = 0.0, extAfter = 0.0;  // TwoPoints on a line: the points lie this far beyond its ends
@@ -184,7 +185,7 @@ inline std::string deckOf(const std::vector<Element>& els, const std::string& ti
     const double r0 = e.approxRadius != 0.0 ? e.approxRadius : e.rBeg;
     const double r1 = e.approxRadius != 0.0 ? e.approxRadius : e.rEnd;
     const double a = e.isClothoid() && !e.parameterUnknown ? e.a : 0.0;
-    const double len = e.lengthGiven ? e.length : 0.0;
+    const double len = e.lengthGiven ? (e.cardLength != 0.0 ? e.cardLength : e.length) : 0.0;
     d += "2 " + std::to_string(e.nr) + " " + num(r0) + " " + num(r1) + " " + num(a) + " " + num(len) + " " +
          (e.approxRadius != 0.0 ? "3" : "0") + "\n";
     const GivenPoints g = givenPoints(e);
@@ -291,7 +292,12 @@ inline void expectDesign(const std::vector<result::Element>& printed, const std:
       // An approximate radius is searched until the circle passes its point
       // (rounded to mm) within 0.5 mm, which may be met millimetres off the
       // design's radius; the point itself is checked below.
-      EXPECT_NEAR(p.rBeg, d.rBeg, d.approxRadius != 0.0 ? 0.05 + 5e-5 * std::fabs(d.rBeg) : 0.0005);
+      // A point s along the arc from where it leaves a tangent fixes the
+      // radius only to 2 R^2 / s^2 times its own rounding.
+      const double s = std::max(1.0, std::min(d.fraction, 1.0 - d.fraction) * d.length);
+      EXPECT_NEAR(p.rBeg, d.rBeg,
+                  d.approxRadius != 0.0 ? 0.05 + 5e-5 * std::fabs(d.rBeg) + 0.0015 * 2.0 * d.rBeg * d.rBeg / (s * s)
+                                        : 0.0005);
       EXPECT_NEAR(p.rEnd, p.rBeg, 0.0005);
     } else {
       // A parameter found from a shift p = A^4 / (24 R^3): 1 mm of shift is

@@ -357,45 +357,87 @@ void approximateRadiusOneSidedMethod(Context& run, int& a1, int a2, int d) {
   RowSnapshot trialRows;
   for (int e = std::max(1, std::min(f, k) - 1); e <= std::min(s.n, std::max(f, k) + 1); ++e) trialRows.save(s, e);
 
+  // The next trial starts from the saved rows with the new radius.
+  const auto setUp = [&](double tried, double next) {
+    trialRows.restore(s);
+    if (c - 1 >= lo && c - 1 <= hi) follow(s, c - 1, col::kREnd, tried, r0, next);
+    if (c + 1 >= lo && c + 1 <= hi) follow(s, c + 1, col::kRBeg, tried, r0, next);
+    s.R(c, col::kRBeg) = next;
+    s.R(c, col::kREnd) = next;
+    savedF.restore(s);
+    const int after = f + dd;
+    if (forward) {
+      s.R(after, col::kYStart) = 0.0;
+      s.R(after, col::kXStart) = 0.0;
+    } else {
+      s.R(after, col::kYEnd) = 0.0;
+      s.R(after, col::kXEnd) = 0.0;
+    }
+    s.R(after, col::kDirStart) = 0.0;
+    s.R(after, col::kDirEnd) = 0.0;
+    s.R(k, col::kYStart) = k5;
+    s.R(k, col::kXStart) = k6;
+    s.R(k, col::kXEnd) = k10;
+  };
+
   OneSidedRadiusSeries series(r0, target, dd);
+  bool havePrev = false;  // the last successful trial before this one
+  double prevR = 0.0, prevE = 0.0;
   for (int trial = 0;; ++trial) {
     run.tick();
     if (trial >= kTrialCap) break;
     oneSidedMethod(run, a1, a2, d);
     const double radius = s.R(c, col::kRBeg);
+    const bool ok = s.status != kNoSolution;
+    const double length = s.R(f, col::kCompLength);
     TrialStep step;
-    if (s.status != kNoSolution) {
-      step = series.succeeded(radius, s.R(f, col::kCompLength));
+    if (ok) {
+      step = series.succeeded(radius, length);
     } else {
       s.status = 0;
       step = series.failed(radius);
     }
     if (step.kind == TrialStep::kConverged) {
+      // Within 0.5 mm of F's length: a plain secant goes on while it gets
+      // closer (the radius may still be decimetres off on a long arc).
+      double bestR = radius, bestMiss = std::fabs(target - length), r1 = prevR, e1 = prevE, r2 = radius,
+             e2 = length;
+      double current = radius;
+      bool currentOk = true;
+      for (int i = 0; havePrev && i < kPolishTrials && bestMiss > kPolished; ++i) {
+        run.tick();
+        const double den = e2 - e1;
+        if (den == 0.0) break;
+        const double next = r2 + (target - e2) * (r2 - r1) / den;
+        if (!std::isfinite(next) || next == r2) break;
+        setUp(current, next);
+        current = next;
+        oneSidedMethod(run, a1, a2, d);
+        currentOk = s.status != kNoSolution;
+        const double e = s.R(f, col::kCompLength);
+        if (!currentOk || !(std::fabs(target - e) < bestMiss)) break;
+        bestMiss = std::fabs(target - e);
+        bestR = next;
+        r1 = r2;
+        e1 = e2;
+        r2 = next;
+        e2 = e;
+      }
+      if (current != bestR || !currentOk) {
+        setUp(current, bestR);
+        oneSidedMethod(run, a1, a2, d);
+      }
       s.status = 0;
       reportComputationError(run, 17, s.R(f, col::kElNr), s.R(k, col::kElNr));
       return;
     }
     if (step.kind == TrialStep::kFailed) break;
-
-    trialRows.restore(s);
-    if (c - 1 >= lo && c - 1 <= hi) follow(s, c - 1, col::kREnd, radius, r0, step.radius);
-    if (c + 1 >= lo && c + 1 <= hi) follow(s, c + 1, col::kRBeg, radius, r0, step.radius);
-    s.R(c, col::kRBeg) = step.radius;
-    s.R(c, col::kREnd) = step.radius;
-    savedF.restore(s);
-    const int next = f + dd;
-    if (forward) {
-      s.R(next, col::kYStart) = 0.0;
-      s.R(next, col::kXStart) = 0.0;
-    } else {
-      s.R(next, col::kYEnd) = 0.0;
-      s.R(next, col::kXEnd) = 0.0;
+    if (ok) {
+      havePrev = true;
+      prevR = radius;
+      prevE = length;
     }
-    s.R(next, col::kDirStart) = 0.0;
-    s.R(next, col::kDirEnd) = 0.0;
-    s.R(k, col::kYStart) = k5;
-    s.R(k, col::kXStart) = k6;
-    s.R(k, col::kXEnd) = k10;
+    setUp(radius, step.radius);
   }
   reportComputationError(run, 16, s.R(f, col::kElNr));
   s.status = kNoSolution;

@@ -153,6 +153,27 @@ std::vector<Element> approximateArcAfterRun(Dice& dice) {
   return e;
 }
 
+// Kind B through the one-sided method: a fixed tangent of given length (from
+// its first point), then a circle of approximate radius through a point, of
+// given arc, that ends the alignment.
+std::vector<Element> approximateOneSided(Dice& dice) {
+  Road road(dice.start());
+  road.line(dice.uniform(60.0, 400.0));
+  const double r = dice.radius();
+  road.arc(r, std::fabs(r) * dice.uniform(0.1, 0.8));
+  auto& e = road.elements;
+  e[0].given = Given::TwoPoints;
+  e[0].extAfter = dice.uniform(5.0, 600.0);
+  e[0].lengthGiven = true;
+  e[1].given = Given::PassPoint;
+  e[1].fraction = dice.uniform(0.3, 0.7);
+  e[1].approxRadius = std::round(e[1].rBeg * (1.0 + dice.sign() * dice.uniform(0.02, 0.07)));
+  e[1].lengthGiven = true;
+  return e;
+}
+
+
+
 // Kind C: a circle and a line fixed by their own points, then (with or
 // without transitions) a circle of given length and a line of given length
 // through a point.
@@ -212,6 +233,7 @@ struct Kind {
   const char* name;
   std::vector<Element> (*make)(Dice&);
   void (*mirror)(std::vector<Element>&) = nullptr;  // what the reversed deck gives differently
+  bool reversible = true;
 };
 
 const Kind kKinds[] = {
@@ -221,6 +243,7 @@ const Kind kKinds[] = {
     {"A, centre then a one-sided method", centreThenOneSided},
     {"B, approximate radius after a fixed run", approximateAfterRun},
     {"B, approximate radius of given arc after a fixed run", approximateArcAfterRun},
+    {"B, approximate radius through the one-sided method", approximateOneSided, nullptr, false},
     {"C, fixed head then a gap connection", fixedHeadThenGap},
     {"C, fixed head then lengths", [](Dice& d) { return fixedHeadThenLengths(d, false); }, lineFromItsPoint},
     {"C, fixed head then lengths with transitions", [](Dice& d) { return fixedHeadThenLengths(d, true); },
@@ -296,9 +319,11 @@ TEST(FeasibleDesigns, RandomRoadsOfTheFourKindsComeOutAsDesigned) {
       const bool invariance = seed % 20 == 1;
       const std::string what = std::string(kind.name) + ", seed " + std::to_string(seed);
       expectSolvedDesign(els, what, retning, prNr, invariance);
-      auto back = design::reversed(els);
-      if (kind.mirror) kind.mirror(back);
-      expectSolvedDesign(back, what + ", reversed", retning, prNr, invariance);
+      if (kind.reversible) {
+        auto back = design::reversed(els);
+        if (kind.mirror) kind.mirror(back);
+        expectSolvedDesign(back, what + ", reversed", retning, prNr, invariance);
+      }
       if (::testing::Test::HasFailure()) return;  // one failing design to read at a time
     }
   }
