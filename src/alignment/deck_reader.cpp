@@ -134,7 +134,7 @@ void endProcessing(Context& run) {
         s.fullCount, 10));
   }
   if (s.n > kMaxElements || s.fullCount >= kRows) {
-    FEILTAB(run, 13);
+    reportTableError(run, 13);
     s.n = std::min(s.n, kMaxElements);
   }
 }
@@ -213,9 +213,9 @@ void readCard7(Context& run, CutCard& c) {
 
 }  // namespace
 
-void DREI(Context& run) { inputRows(run, true); }
+void printInputListing(Context& run) { inputRows(run, true); }
 
-void LES2(Context& run) {
+void readAlignmentDeck(Context& run) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();

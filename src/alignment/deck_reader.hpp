@@ -1,7 +1,7 @@
 // Input deck of program 2101: title cards, card 1, element and constraint
 // cards, card 7, table-10 cards, up to the end card; and the input listing.
 //
-// LES2 reads the cards after the program card up to and including the end
+// readAlignmentDeck reads the cards after the program card up to and including the end
 // card (type 99) into the element table (rows 1..N, N at most 93 afterwards),
 // the working storage and the table-10 store.  On return
 // Storage::deckUsable says whether the job can be computed: it is false when
@@ -25,11 +25,12 @@
 
 namespace liro::alignment {
 
-void LES2(Context& run);
+// LES2: reads one job's cards, as described at the top of this file.
+void readAlignmentDeck(Context& run);
 
-// The input listing of the main points (17 elements to a page), with the
+// DREI: the input listing of the main points (17 elements to a page), with the
 // input adjustments.  Lists rows 1 to the full count, or 1 to N when the
 // full count is 0.
-void DREI(Context& run);
+void printInputListing(Context& run);
 
 }  // namespace liro::alignment

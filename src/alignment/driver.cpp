@@ -28,19 +28,21 @@ constexpr double kTraceSwitch = -0.0010000000474974513;  // -0.001 as a single-p
 
 enum class Step { Main, Forward, Scan, SetForward, OpenEnd, CloseBack, Turn, Dispatch, Next, Abort, Finish, FinishAll };
 
-// The driver's values for one job (element numbers are rows).
+// The driver's values for one job (element numbers are rows).  The trace
+// prints them under their old labels: KA from, KE until, KZ3 key, KO
+// direction, KZ2 rememberedStart.
 struct Walk {
-  int f = 1;       // F: the fixed element the current step starts from
-  int l = 0;       // L: the element up to which the method works
-  int k = 0;       // K: key element of a forward method
-  int d = 1;       // D: +1 forward, -1 backward
-  int fp = 0;      // F': the fixed element handed to a one-sided method
-  int method = 0;  // 1..7, 0 none chosen yet
-  int a = 0;       // start of a run to be closed backwards
-  int b = 0;       // where a backward step stopped
-  int c9 = 0;      // remembered start (0 none)
-  int g = 0;       // scan position
-  int dispatches = 0;
+  int from = 1;             // F: the fixed element the current step starts from
+  int until = 0;            // L: the element up to which the method works
+  int key = 0;              // K: key element of a forward method
+  int direction = 1;        // D: +1 forward, -1 backward
+  int oneSidedFrom = 0;     // F': the fixed element handed to a one-sided method
+  int method = 0;           // 1..8, 0 none chosen yet
+  int runStart = 0;         // A: start of a run to be closed backwards
+  int backStop = 0;         // B: where a backward step stopped
+  int rememberedStart = 0;  // C9: the start to go back to after a turned step (0 none)
+  int scan = 0;             // G: scan position
+  int dispatches = 0;       // method calls so far (bounded)
 };
 
 bool marker(double v) { return isMarker011(v); }
@@ -80,12 +82,12 @@ void traceStart(Context& run, double y0, double x0) {
 
 void traceDispatch(Context& run, const Walk& w) {
   run.listing.put(Line()
-                      .t(" **HPHP, KA= ").i(w.f, 4)
-                      .t(" KE= ").i(w.l, 4)
-                      .t(" KZ3= ").i(w.k, 4)
-                      .t(" KO= ").i(w.d, 4)
+                      .t(" **HPHP, KA= ").i(w.from, 4)
+                      .t(" KE= ").i(w.until, 4)
+                      .t(" KZ3= ").i(w.key, 4)
+                      .t(" KO= ").i(w.direction, 4)
                       .t(" I= ").i(run.alignment.status, 4)
-                      .t(" KZ2= ").i(w.c9, 4));
+                      .t(" KZ2= ").i(w.rememberedStart, 4));
 }
 
 // The arguments of each method: (F, L, K) for the forward methods, (F', L, D)
@@ -94,8 +96,8 @@ void dispatch(Context& run, const MethodCall& methods, Walk& w) {
   switch (w.method) {
     case 2:
     case 4:
-    case 7: methods(run, w.method, w.fp, w.l, w.d); break;
-    default: methods(run, w.method, w.f, w.l, w.k); break;
+    case 7: methods(run, w.method, w.oneSidedFrom, w.until, w.direction); break;
+    default: methods(run, w.method, w.from, w.until, w.key); break;
   }
 }
 
@@ -124,19 +126,19 @@ int backwardMethod(const Storage& s, int g) {
 MethodCall standardMethods() {
   return [](Context& run, int method, int& e1, int e2, int e3) {
     switch (method) {
-      case 2: solvers::MET2(run, e1, e2, e3); break;
-      case 3: solvers::MET3(run, e1, e2, e3); break;
-      case 4: solvers::MET4(run, e1, e2, e3); break;
+      case 2: solvers::oneSidedMethod(run, e1, e2, e3); break;
+      case 3: solvers::clothoidParameterMethod(run, e1, e2, e3); break;
+      case 4: solvers::placeAtGivenLength(run, e1, e2, e3); break;
       case 5:
-      case 6: solvers::MET5(run, e1, e2, e3); break;
-      case 7: solvers::MET6(run, e1, e2, e3); break;
-      case kGapForward: solvers::MET1(run, e1, e2, e3, solvers::GapChoice::Forward); break;
-      default: solvers::MET1(run, e1, e2, e3); break;
+      case 6: solvers::approximateRadiusGapMethod(run, e1, e2, e3); break;
+      case 7: solvers::approximateRadiusOneSidedMethod(run, e1, e2, e3); break;
+      case kGapForward: solvers::gapMethod(run, e1, e2, e3, solvers::GapChoice::Forward); break;
+      default: solvers::gapMethod(run, e1, e2, e3); break;
     }
   };
 }
 
-void HPHP(Context& run) {
+void runAlignmentJob(Context& run) {
   Storage& s = run.alignment;
   // Start of the job.
   if (run.lastProgramRun != 1) {
@@ -146,12 +148,12 @@ void HPHP(Context& run) {
   }
   s.controlHeadingPrinted = false;
   s.resultRows = 0;
-  LES2(run);
+  readAlignmentDeck(run);
   // A deck without its third title card or its card 1 is not computed: its
   // messages are printed, and the storage holds nothing of this job.
   if (!s.deckUsable) return;
   s.keepInput();
-  NSEG(run);
+  flagRestartElements(run);
 
   const int n = s.n;
   // Local origin: the start point of the first element with a start
@@ -166,7 +168,7 @@ void HPHP(Context& run) {
     }
   }
   s.cur = 0;
-  TIN(run, y0, x0);
+  interpretElements(run, y0, x0);
   s.fullCount = 100;
   if (s.printSwitch <= kTraceSwitch) traceStart(run, y0, x0);
   solveAlignment(run, y0, x0, standardMethods());
@@ -178,8 +180,8 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
   Walk w;
   if (n < 1) {
     // Nothing to compute and nothing to list.
-    STAT(run, y0, x0);
-    STANZ(run);
+    computeStations(run, y0, x0);
+    storeTable10(run);
     return;
   }
 
@@ -189,9 +191,9 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
                       ((mn == 2 || mn == 12) && (marker(s.R(n, col::kLEnd)) || s.R(n, col::kParam) != 0.0));
   if (!closed) {
     s.cur = n;
-    FEILTAB(run, 9, mn, 0.0, 1, 11);
+    reportTableError(run, 9, mn, 0.0, 1, 11);
   }
-  w.f = 1;
+  w.from = 1;
   if (s.firstError == 0) s.firstError = 101;
 
   const int dispatchLimit = 20 * n + 20;
@@ -200,40 +202,40 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
     run.tick();
     switch (step) {
       case Step::Main: {
-        if (s.M(w.f) < 0 && s.flag(w.f) != 1 && s.R(w.f, col::kCompLength) == 0.0) {
+        if (s.M(w.from) < 0 && s.flag(w.from) != 1 && s.R(w.from, col::kCompLength) == 0.0) {
           // The computation cannot start from an element that neither its
           // own data nor a method has fixed (a first element short of
           // conditions): break off there.
           step = Step::Abort;
           break;
         }
-        if (s.M(w.f) != 0) {
+        if (s.M(w.from) != 0) {
           step = Step::Forward;
           break;
         }
         // The alignment begins with elements that are not fixed.
-        w.g = w.f + 1;
-        while (w.g <= n && (s.M(w.g) == 10 || s.M(w.g) < 1)) ++w.g;
-        if (w.g > n) {
+        w.scan = w.from + 1;
+        while (w.scan <= n && (s.M(w.scan) == 10 || s.M(w.scan) < 1)) ++w.scan;
+        if (w.scan > n) {
           step = Step::Abort;
           break;
         }
-        w.a = w.f;
-        w.l = w.g;
-        step = s.firstError > w.l ? Step::CloseBack : Step::Abort;
+        w.runStart = w.from;
+        w.until = w.scan;
+        step = s.firstError > w.until ? Step::CloseBack : Step::Abort;
         break;
       }
       case Step::Forward: {
         w.method = 0;
-        w.g = w.f;
+        w.scan = w.from;
         step = Step::Scan;
-        if (w.g >= n) {
+        if (w.scan >= n) {
           step = Step::Finish;
           break;
         }
-        while (s.M(w.g + 1) >= 11) {
-          ++w.g;
-          if (w.g >= n) {
+        while (s.M(w.scan + 1) >= 11) {
+          ++w.scan;
+          if (w.scan >= n) {
             step = Step::Finish;
             break;
           }
@@ -241,27 +243,27 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
         break;
       }
       case Step::Scan: {
-        ++w.g;
-        while (w.g <= n && s.M(w.g) == 10) ++w.g;
-        if (w.g > n) {
+        ++w.scan;
+        while (w.scan <= n && s.M(w.scan) == 10) ++w.scan;
+        if (w.scan > n) {
           step = Step::Abort;
           break;
         }
-        const int m = s.M(w.g);
+        const int m = s.M(w.scan);
         if (m == 0) {
           if (w.method != 0) {
             step = Step::OpenEnd;
             break;
           }
-          const double c9col = s.R(w.g, col::kYEnd);
+          const double c9col = s.R(w.scan, col::kYEnd);
           if (c9col == 1.0) {
-            w.method = marker(s.R(w.g, col::kREnd)) ? 6 : 1;
+            w.method = marker(s.R(w.scan, col::kREnd)) ? 6 : 1;
           } else if (c9col == -1.0) {
             w.method = 5;
           } else {
-            w.method = circleWithoutPoint(s, w.g) ? kGapForward : 3;
+            w.method = circleWithoutPoint(s, w.scan) ? kGapForward : 3;
           }
-          w.k = w.g;
+          w.key = w.scan;
           break;  // scan on
         }
         if (m < 0) {
@@ -273,18 +275,18 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
           break;
         }
         // G follows the fixed run directly.
-        w.fp = w.f;
-        if (s.R(w.g, col::kYEnd) == -1.0) {
-          if (marker(s.R(w.g, col::kREnd))) {
+        w.oneSidedFrom = w.from;
+        if (s.R(w.scan, col::kYEnd) == -1.0) {
+          if (marker(s.R(w.scan, col::kREnd))) {
             w.method = 7;
           } else {
-            w.method = (constantRadius(s, w.g) || s.R(w.g, col::kParam) != 0.0) ? 2 : 7;
+            w.method = (constantRadius(s, w.scan) || s.R(w.scan, col::kParam) != 0.0) ? 2 : 7;
           }
-        } else if (!constantRadius(s, w.g)) {
+        } else if (!constantRadius(s, w.scan)) {
           w.method = 7;
-          ++w.g;
-          while (w.g <= n && s.M(w.g) == 10) ++w.g;
-          if (w.g > n) {
+          ++w.scan;
+          while (w.scan <= n && s.M(w.scan) == 10) ++w.scan;
+          if (w.scan > n) {
             step = Step::Abort;
             break;
           }
@@ -295,40 +297,40 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
         break;
       }
       case Step::SetForward:
-        w.l = w.g;
-        w.d = 1;
-        step = s.firstError > w.l ? Step::Dispatch : Step::Abort;
+        w.until = w.scan;
+        w.direction = 1;
+        step = s.firstError > w.until ? Step::Dispatch : Step::Abort;
         break;
       case Step::OpenEnd: {
-        w.a = w.g;
+        w.runStart = w.scan;
         do {
-          ++w.g;
-        } while (w.g <= n && (s.M(w.g) < 1 || s.M(w.g) == 10));
-        if (w.g > n) {
+          ++w.scan;
+        } while (w.scan <= n && (s.M(w.scan) < 1 || s.M(w.scan) == 10));
+        if (w.scan > n) {
           step = Step::Abort;
           break;
         }
-        w.l = w.g;
-        step = s.firstError > w.l ? Step::CloseBack : Step::Abort;
+        w.until = w.scan;
+        step = s.firstError > w.until ? Step::CloseBack : Step::Abort;
         break;
       }
       case Step::CloseBack: {
-        w.g = w.l;
+        w.scan = w.until;
         w.method = 0;
-        w.d = -1;
-        --w.g;
-        while (w.g >= 1 && s.M(w.g) == 10) --w.g;
-        if (w.g < 1) {
+        w.direction = -1;
+        --w.scan;
+        while (w.scan >= 1 && s.M(w.scan) == 10) --w.scan;
+        if (w.scan < 1) {
           step = Step::Abort;
           break;
         }
-        const bool lengthOnL = marker(s.R(w.l, col::kLEnd));
-        if (s.M(w.g) == 0) {
+        const bool lengthOnL = marker(s.R(w.until, col::kLEnd));
+        if (s.M(w.scan) == 0) {
           w.method = 2;
-        } else if (s.R(w.g, col::kYEnd) == -1.0 || !constantRadius(s, w.g)) {
-          if (s.R(w.g, col::kYEnd) != -1.0) {
-            while (w.g >= 1 && s.M(w.g) != 0) --w.g;
-            if (w.g < 1) {
+        } else if (s.R(w.scan, col::kYEnd) == -1.0 || !constantRadius(s, w.scan)) {
+          if (s.R(w.scan, col::kYEnd) != -1.0) {
+            while (w.scan >= 1 && s.M(w.scan) != 0) --w.scan;
+            if (w.scan < 1) {
               step = Step::Abort;
               break;
             }
@@ -339,45 +341,45 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
           }
           w.method = 7;
         } else {
-          if (lengthOnL || (s.R(w.l, col::kParam) != 0.0 && constantRadius(s, w.l))) {
+          if (lengthOnL || (s.R(w.until, col::kParam) != 0.0 && constantRadius(s, w.until))) {
             step = Step::Turn;
             break;
           }
           w.method = 4;
         }
-        w.fp = w.g;
-        w.b = w.g;
-        step = s.firstError > w.l ? Step::Dispatch : Step::Abort;
+        w.oneSidedFrom = w.scan;
+        w.backStop = w.scan;
+        step = s.firstError > w.until ? Step::Dispatch : Step::Abort;
         break;
       }
       case Step::Turn: {
-        if (w.c9 == 0) {
-          w.c9 = w.f;
-          w.f = w.l;
-          w.b = w.g;
+        if (w.rememberedStart == 0) {
+          w.rememberedStart = w.from;
+          w.from = w.until;
+          w.backStop = w.scan;
           step = Step::Forward;
           break;
         }
         bool computed = false;
-        if (s.M(w.l) > 10) {
-          for (int e = w.l; e <= n && s.M(e) > 10; ++e) {
+        if (s.M(w.until) > 10) {
+          for (int e = w.until; e <= n && s.M(e) > 10; ++e) {
             if (s.R(e, col::kCompLength) != 0.0) {
               computed = true;
               break;
             }
           }
         } else {
-          computed = s.R(w.l, col::kCompLength) != 0.0;
+          computed = s.R(w.until, col::kCompLength) != 0.0;
         }
         if (computed) {
-          w.c9 = 0;
-          w.method = backwardMethod(s, w.g);
-          w.fp = w.g;
-          w.b = w.g;
-          step = s.firstError > w.l ? Step::Dispatch : Step::Abort;
+          w.rememberedStart = 0;
+          w.method = backwardMethod(s, w.scan);
+          w.oneSidedFrom = w.scan;
+          w.backStop = w.scan;
+          step = s.firstError > w.until ? Step::Dispatch : Step::Abort;
         } else {
-          w.f = w.l;
-          w.b = w.g;
+          w.from = w.until;
+          w.backStop = w.scan;
           step = Step::Forward;
         }
         break;
@@ -385,8 +387,8 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
       case Step::Dispatch: {
         if (++w.dispatches > dispatchLimit) {
           // No deck may keep the methods going for ever.
-          FEILEL(run, 3, s.R(w.f, col::kElNr));
-          for (int e = w.f + 1; e <= n; ++e) markNotComputed(s, e);
+          reportComputationError(run, 3, s.R(w.from, col::kElNr));
+          for (int e = w.from + 1; e <= n; ++e) markNotComputed(s, e);
           s.fullCount = n;
           step = Step::FinishAll;
           break;
@@ -396,39 +398,39 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
         if (s.tracing()) traceDispatch(run, w);
         if (s.status == kNoSolution) {
           step = Step::Abort;
-        } else if (w.d == 1) {
-          if (w.c9 != 0) {
-            w.f = w.c9;
+        } else if (w.direction == 1) {
+          if (w.rememberedStart != 0) {
+            w.from = w.rememberedStart;
             step = Step::Main;
           } else {
             step = Step::Next;
           }
-        } else if (w.b == 1) {
-          w.l = 1;
+        } else if (w.backStop == 1) {
+          w.until = 1;
           step = Step::Next;
-        } else if (w.a == w.b) {
+        } else if (w.runStart == w.backStop) {
           step = Step::Forward;
         } else {
-          w.l = w.b;
+          w.until = w.backStop;
           step = Step::CloseBack;
         }
         break;
       }
       case Step::Next:
-        w.l = std::max(w.l, 1);
-        while (w.l <= n && s.R(w.l, col::kCompLength) != 0.0) ++w.l;
-        w.f = std::max(w.l - 1, 1);
+        w.until = std::max(w.until, 1);
+        while (w.until <= n && s.R(w.until, col::kCompLength) != 0.0) ++w.until;
+        w.from = std::max(w.until - 1, 1);
         step = Step::Forward;
         break;
       case Step::Abort: {
-        if (w.c9 != 0) w.f = w.c9;
-        w.f = std::clamp(w.f, 1, n);
-        const double number = s.R(w.f, col::kElNr);
-        FEILEL(run, 3, number);
-        if (number == s.e0) markNotComputed(s, w.f);
-        if (w.f == 1) markNotComputed(s, 1);
+        if (w.rememberedStart != 0) w.from = w.rememberedStart;
+        w.from = std::clamp(w.from, 1, n);
+        const double number = s.R(w.from, col::kElNr);
+        reportComputationError(run, 3, number);
+        if (number == s.e0) markNotComputed(s, w.from);
+        if (w.from == 1) markNotComputed(s, 1);
         step = Step::FinishAll;
-        for (int e = w.f + 1;; ++e) {
+        for (int e = w.from + 1;; ++e) {
           if (e >= n) {
             markNotComputed(s, e);
             s.fullCount = e;
@@ -439,10 +441,10 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
             run.listing.put(Line().t(" BEREGNING FORTSATT FRA ELEMENT NR. ").f(s.R(e, col::kElNr), 6, 0));
             s.e0 = s.R(e, col::kElNr);
             s.fullCount = 100;
-            w.f = e;
-            w.c9 = 0;
-            w.a = 0;
-            w.b = 0;
+            w.from = e;
+            w.rememberedStart = 0;
+            w.runStart = 0;
+            w.backStop = 0;
             step = Step::Main;
             break;
           }
@@ -451,20 +453,20 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
         break;
       }
       case Step::Finish:
-        if (w.c9 != 0) {
+        if (w.rememberedStart != 0) {
           // A turned step ran to the end of the alignment: the run before the
           // element it turned at was never closed.  Break off at its start.
           step = Step::Abort;
           break;
         }
-        if (s.M(w.g) == 2 || s.M(w.g) == 12) M4GR(run);
+        if (s.M(w.scan) == 2 || s.M(w.scan) == 12) finishLastElement(run);
         step = Step::FinishAll;
         break;
       case Step::FinishAll:
         checkJunctions(run);
-        STAT(run, y0, x0);
-        DRU(run);
-        STANZ(run);
+        computeStations(run, y0, x0);
+        printMainPoints(run);
+        storeTable10(run);
         return;
     }
   }

@@ -8,7 +8,7 @@
 
 namespace liro::alignment {
 
-// Runs one 2101 job: reads the deck (up to its end card), interprets it,
+// HPHP: runs one 2101 job: reads the deck (up to its end card), interprets it,
 // fixes the elements run by run with the solution methods, and prints the
 // main points and stores table 10.  A method that finds no solution breaks
 // the computation off at that point, and so does a run of elements the walk
@@ -18,7 +18,7 @@ namespace liro::alignment {
 // constraint data at both ends, from which the computation continues.  Every
 // scan stays within elements 1..N and the number of method calls is bounded
 // (20 N + 20), so every deck ends.
-void HPHP(Context& run);
+void runAlignmentJob(Context& run);
 
 // A solution method as the driver calls it: the method number (1..7; 8 the
 // gap method for a circle without a point of its own, which takes the
@@ -27,7 +27,7 @@ void HPHP(Context& run);
 // method leaves kNoSolution in the status word when it found no solution.
 using MethodCall = std::function<void(Context& run, int method, int& e1, int e2, int e3)>;
 
-// The methods MET1 .. MET6.
+// The methods gapMethod .. approximateRadiusOneSidedMethod.
 MethodCall standardMethods();
 
 // The part of the job after the interpretation of the input: the check of

@@ -1,5 +1,5 @@
-// TIN and the routines it calls for elements fixed by given points: ZUTE,
-// VOR, KREKO, KLOTKO.  BOS is in table10_takeover.cpp.
+// TIN and the routines it calls for elements fixed by given points: pointOnAuxiliaryElement,
+// matchRadiusSigns, circleThroughEnds, clothoidBetweenEnds.  takeOverFromTable10 is in table10_takeover.cpp.
 #include "alignment/interpretation.hpp"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ int circleThroughPoints(Context& run, int e) {
   const double dy = y2 - y1, dx = x2 - x1;
   const double c = std::hypot(dy, dx);
   if (c == 0.0) {  // coincident points fix no circle
-    FEILTAB(run, 11, 0, c - 2.0 * std::fabs(r));
+    reportTableError(run, 11, 0, c - 2.0 * std::fabs(r));
     return 11;
   }
   const double uy = dy / c, ux = dx / c;
@@ -72,7 +72,7 @@ int circleThroughPoints(Context& run, int e) {
   return 0;
 }
 
-// Moves the given points of a row into the local system as TIN's steps
+// Moves the given points of a row into the local system as interpretElements's steps
 // would: the start point for constraint codes 1 to 3, the end point when both
 // ends are given (not an auxiliary element's number).
 void toLocal(Storage& s, int row, double y0, double x0) {
@@ -86,7 +86,7 @@ void toLocal(Storage& s, int row, double y0, double x0) {
   }
 }
 
-// One pass of TIN.
+// One pass of interpretElements.
 class Pass {
  public:
   Pass(Context& run, double y0, double x0) : run_(run), s_(run.alignment), y0_(y0), x0_(x0) {}
@@ -135,11 +135,11 @@ class Pass {
 
   void tab(int code, int i2 = 0, double x = 0.0, int j1 = 0, int j2 = 0) {
     msg_ = code;
-    FEILTAB(run_, code, i2, x, j1, j2);
+    reportTableError(run_, code, i2, x, j1, j2);
   }
   void el(int code, double x1 = 0.0, double x2 = 0.0, double x3 = 0.0) {
     msg_ = code;
-    FEILEL(run_, code, x1, x2, x3);
+    reportComputationError(run_, code, x1, x2, x3);
   }
   // The count after its own conditions; code 9 unless S is one of two values.
   void closeCount(int c, int ok1, int ok2) {
@@ -190,15 +190,15 @@ class Pass {
       return;
     }
     if (sc >= 5.0) {
-      BOS(run_, c);
+      takeOverFromTable10(run_, c);
     } else if (sc == 4.0) {
-      ZUTE(run_, 5, c);
+      pointOnAuxiliaryElement(run_, 5, c);
     }
     R(c, col::kYStart) -= y0_;
     R(c, col::kXStart) -= x0_;
     if (lengthGiven(s_, c) && R(c, col::kLength) != 0.0) tab(7);
     if (R(c, col::kEndCode) == 4.0) {
-      ZUTE(run_, 9, c);
+      pointOnAuxiliaryElement(run_, 9, c);
     } else if (codes(s_, c) <= 4.0) {
       onePoint(c, sc);
       return;
@@ -220,7 +220,7 @@ class Pass {
         underDetermined(c);
       }
     } else {
-      VOR(run_);
+      matchRadiusSigns(run_);
       const double a = R(c, col::kParam);
       if (a > 1.0 || (a == 1.0 && c > 1 && R(c - 1, col::kParam) == 1.0)) {
         s_.M(c) = 10;
@@ -273,7 +273,7 @@ class Pass {
         if (c != 1) ++sCount_;
         s_.M(c) = sCount_;
         if (sCount_ != 2 && sCount_ != 0) tab(4, sCount_, 0.0, 1);
-        VOR(run_);
+        matchRadiusSigns(run_);
       }
       unusedData(c);
       return;
@@ -303,7 +303,7 @@ class Pass {
       if (R(c, col::kParam) == 0.0) {
         tab(10);
       } else {
-        KLOTKO(run_, c);
+        clothoidBetweenEnds(run_, c);
         const double diff = R(c, 23) - d;
         if (std::fabs(diff) >= kChordTolerance) tab(16, 0, diff);
       }
@@ -412,7 +412,7 @@ class Pass {
 
 }  // namespace
 
-void TIN(Context& run, double y0, double x0) {
+void interpretElements(Context& run, double y0, double x0) {
   if (run.alignment.tracing()) {
     run.listing.empty();
     run.listing.put(" ***TIN");
@@ -420,7 +420,7 @@ void TIN(Context& run, double y0, double x0) {
   Pass(run, y0, x0).run();
 }
 
-void ZUTE(Context& run, int j, int e) {
+void pointOnAuxiliaryElement(Context& run, int j, int e) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -431,26 +431,26 @@ void ZUTE(Context& run, int j, int e) {
   int k = s.n + 1;
   while (k <= last && s.R(k, col::kElNr) != wanted) ++k;
   if (k > last) {
-    FEILTAB(run, 1);
+    reportTableError(run, 1);
     return;
   }
-  if (s.R(k, col::kStartCode) >= 5.0) BOS(run, k);
+  if (s.R(k, col::kStartCode) >= 5.0) takeOverFromTable10(run, k);
   if (isCircle(s, k)) {
-    KREKO(run, k);
+    circleThroughEnds(run, k);
   } else if (isClothoid(s, k)) {
-    KLOTKO(run, k);
+    clothoidBetweenEnds(run, k);
   } else {
     const double dy = s.R(k, col::kYEnd) - s.R(k, col::kYStart);
     const double dx = s.R(k, col::kXEnd) - s.R(k, col::kXStart);
     s.R(k, 22) = std::hypot(dy, dx);
     s.R(k, 19) = std::atan2(dy, dx);
   }
-  FIXP(run, k, 0);
+  pointAtLength(run, k, 0);
   s.R(e, j) = s.R(k, 19);
   s.R(e, j + 1) = s.R(k, 20);
 }
 
-void VOR(Context& run) {
+void matchRadiusSigns(Context& run) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -465,7 +465,7 @@ void VOR(Context& run) {
     if (constant && s.R(c, col::kRBeg) + r == 0.0 && r != 0.0) {
       s.R(c, col::kRBeg) = r;
       s.R(c, col::kREnd) = signOf(s.R(c, col::kREnd), r);
-      FEILTAB(run, 14);
+      reportTableError(run, 14);
       return;
     }
   }
@@ -476,14 +476,14 @@ void VOR(Context& run) {
     if (constant && s.R(c, col::kREnd) + r == 0.0 && r != 0.0) {
       s.R(c, col::kREnd) = r;
       s.R(c, col::kRBeg) = signOf(s.R(c, col::kRBeg), r);
-      FEILTAB(run, 14);
+      reportTableError(run, 14);
     }
   }
 }
 
-void KREKO(Context& run, int e) { circleThroughPoints(run, e); }
+void circleThroughEnds(Context& run, int e) { circleThroughPoints(run, e); }
 
-void KLOTKO(Context& run, int e) {
+void clothoidBetweenEnds(Context& run, int e) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -503,10 +503,10 @@ void KLOTKO(Context& run, int e) {
   } else {
     sense = 1.0, g = signOf(1.0, rEnd);
   }
-  KWE(run, rBeg, e);
+  clothoidPointAtRadius(run, rBeg, e);
   const double x1 = s.R(e, 20), y1 = s.R(e, 19), l1 = s.R(e, 22), tau1 = s.R(e, 24);
   s.R(e, 23) = l1;
-  KWE(run, rEnd, e);
+  clothoidPointAtRadius(run, rEnd, e);
   const double x2 = s.R(e, 20), y2 = s.R(e, 19), l2 = s.R(e, 22), tau2 = s.R(e, 24);
   s.R(e, 22) = std::fabs(l2 - l1);
   s.R(e, 23) = std::hypot(y1 - y2, x1 - x2);

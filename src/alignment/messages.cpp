@@ -22,10 +22,10 @@ constexpr double kAngleErrorLimit = 0.10000000149011612;       // grads
 void headingOnce(Context& run) {
   if (run.alignment.controlHeadingPrinted) return;
   run.alignment.controlHeadingPrinted = true;
-  KONTRHODE(run);
+  printControlHeading(run);
 }
 
-// FEILEL messages that do not count as errors of the job: the store wrapped
+// reportComputationError messages that do not count as errors of the job: the store wrapped
 // (10), the length of an offset line (15), the accuracy an approximate
 // radius reached (17), identical stations (18, 19), a clothoid radius taken
 // over from its circle (20).  Every other message reports an element that is
@@ -43,14 +43,14 @@ double currentElementNumber(const Context& run) {
 
 }  // namespace
 
-void KONTRHODE(Context& run) {
+void printControlHeading(Context& run) {
   listing::pageTop(run.listing, {" KONTROLL- OG FEILUTSKRIFTER LIRO-2101", " "});
   job::identificationLines(run);
   run.listing.empty();
   run.alignment.controlLines += 3.0;
 }
 
-void FEILEL(Context& run, int code, double x1, double x2, double x3) {
+void reportComputationError(Context& run, int code, double x1, double x2, double x3) {
   x1 = std::fabs(x1);
   headingOnce(run);
   if (code < 1 || code > 25) code = 1;
@@ -106,7 +106,7 @@ void FEILEL(Context& run, int code, double x1, double x2, double x3) {
   run.alignment.controlLines += 1.0;
 }
 
-void FEILTAB(Context& run, int code, int i2, double x, int j1, int j2) {
+void reportTableError(Context& run, int code, int i2, double x, int j1, int j2) {
   Storage& s = run.alignment;
   // Messages 16 and 17 are errors only beyond their tolerance; 14, 15, 18
   // and 19 are notes.  The test is on the code as given: a code below 1

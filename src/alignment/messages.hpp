@@ -12,22 +12,22 @@
 
 namespace liro::alignment {
 
-// Prints message `code` (1..25) with up to three values: an empty line and
+// FEILEL: prints message `code` (1..25) with up to three values: an empty line and
 // one message line.  X1 is printed as its absolute value (the caller's value
 // is not changed).  Codes 2 and 15 print column 1 of the current element
 // `run.alignment.cur` (code 15 also its side offsets, columns 8 and 12).
 // A code outside 1..25 prints message 1.
-void FEILEL(Context& run, int code, double x1 = 0.0, double x2 = 0.0, double x3 = 0.0);
+void reportComputationError(Context& run, int code, double x1 = 0.0, double x2 = 0.0, double x3 = 0.0);
 
-// Prints element/table message `code` (1..19) for the current element
+// FEILTAB: prints element/table message `code` (1..19) for the current element
 // `run.alignment.cur`; I2, J1, J2 are the codes some messages show, X the
 // value of codes 11, 16 (metres) and 17 (radians, printed in grads).
 // A code outside 1..19 prints message 4.  When no first element in error is
 // recorded, the current element is recorded for codes 13 or less, for code 16
 // when |X| > 0.05 and for code 17 when |X| in grads > 0.1.
-void FEILTAB(Context& run, int code, int i2 = 0, double x = 0.0, int j1 = 0, int j2 = 0);
+void reportTableError(Context& run, int code, int i2 = 0, double x = 0.0, int j1 = 0, int j2 = 0);
 
-// The control-listing heading: page-eject line, title, identification lines.
-void KONTRHODE(Context& run);
+// KONTRHODE: the control-listing heading: page-eject line, title, identification lines.
+void printControlHeading(Context& run);
 
 }  // namespace liro::alignment

@@ -6,7 +6,7 @@ namespace liro::alignment {
 
 void AlignmentProgram::runJob(job::Run& run) {
   Context context(run, storage_);
-  HPHP(context);
+  runAlignmentJob(context);
   storage_.checkWrites();
 }
 

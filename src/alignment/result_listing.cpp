@@ -162,7 +162,7 @@ void clothoidBlock(Context& run, int e, int nr, bool starred, bool breakSeen) {
 
 }  // namespace
 
-void DRU(Context& run) {
+void printMainPoints(Context& run) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();

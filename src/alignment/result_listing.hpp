@@ -5,7 +5,7 @@
 
 namespace liro::alignment {
 
-// Prints the main points of elements 1..N after the stationing (global
+// DRU: prints the main points of elements 1..N after the stationing (global
 // coordinates, grads): a block of 3 to 5 lines per element with a method code
 // of 50 or less, an asterisk for codes above 30, a short block for an element
 // not computed (negative element number) and dashes in place of the start
@@ -15,6 +15,6 @@ namespace liro::alignment {
 // lowered to the full element count when that is smaller, and the
 // first-element-in-error scalar holds the number of elements printed as
 // computed (0 when only one was).
-void DRU(Context& run);
+void printMainPoints(Context& run);
 
 }  // namespace liro::alignment

@@ -20,7 +20,6 @@ constexpr int kExcluded = 100;
 constexpr double kJunctionDistance = 0.001;
 constexpr double kJunctionAngle = 1e-5;
 constexpr double kGivenJunctionAngle = 0.00015707957169432254;  // 0.01 grads, single precision
-constexpr double kPi = 3.14159265358979323846;
 
 // The tangent intersection point of row e: the lines through the start point
 // in the start direction and through the end point in the end direction.
@@ -29,7 +28,7 @@ void tangentPoint(Context& run, int e) {
   double y = s.R(e, col::kYStart);
   double x = s.R(e, col::kXStart);
   const double a = s.R(e, col::kDirStart), b = s.R(e, col::kDirEnd);
-  LINSKJ(run, y, x, std::sin(a), std::cos(a), s.R(e, col::kYEnd), s.R(e, col::kXEnd), std::sin(b), std::cos(b));
+  intersectTwoLines(run, y, x, std::sin(a), std::cos(a), s.R(e, col::kYEnd), s.R(e, col::kXEnd), std::sin(b), std::cos(b));
   s.R(e, col::kTangentY) = y;
   s.R(e, col::kTangentX) = x;
 }
@@ -96,13 +95,13 @@ void checkJunctions(Context& run) {
       s.cur = c;
       const double dy = s.R(c, col::kYStart) - s.R(p, col::kYEnd);
       const double dx = s.R(c, col::kXStart) - s.R(p, col::kXEnd);
-      if (!(std::hypot(dy, dx) <= kJunctionDistance)) FEILTAB(run, 15);
+      if (!(std::hypot(dy, dx) <= kJunctionDistance)) reportTableError(run, 15);
       // Two elements that both take their directions from their own given
       // points (rounded to millimetres) meet within the tolerance of the
       // input check.
       const bool given = directionsFromGivenPoints(s, p) && directionsFromGivenPoints(s, c);
-      const double turn = std::remainder(startDirection(s, c) - endDirection(s, p), 2.0 * kPi);
-      if (!(std::fabs(turn) <= (given ? kGivenJunctionAngle : kJunctionAngle))) FEILTAB(run, 17, 0, turn);
+      const double turn = geometry::signedAngle(startDirection(s, c) - endDirection(s, p));
+      if (!(std::fabs(turn) <= (given ? kGivenJunctionAngle : kJunctionAngle))) reportTableError(run, 17, 0, turn);
     }
     // An element not computed, or one whose neighbours start and end on its
     // offset lines, is no reference for the next.
@@ -111,7 +110,7 @@ void checkJunctions(Context& run) {
   s.cur = saved;
 }
 
-void NSEG(Context& run) {
+void flagRestartElements(Context& run) {
   Storage& s = run.alignment;
   const int n = std::min(s.n, kRows);
   for (int i = 1; i <= n; ++i) {
@@ -132,7 +131,7 @@ void NSEG(Context& run) {
   run.listing.put(line);
 }
 
-void M4GR(Context& run) {
+void finishLastElement(Context& run) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -145,7 +144,7 @@ void M4GR(Context& run) {
   } else {
     s.R(e, col::kLEnd) = 0.0;
   }
-  FIXP(run, e, 1);
+  pointAtLength(run, e, 1);
   const double len = s.R(e, col::kLBeg);
   s.R(e, col::kCompLength) = len;
   s.R(e, col::kYEnd) = s.R(e, col::kScratch23);
@@ -160,7 +159,7 @@ void M4GR(Context& run) {
   }
 }
 
-void STAT(Context& run, double y0, double x0) {
+void computeStations(Context& run, double y0, double x0) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -226,7 +225,7 @@ void STAT(Context& run, double y0, double x0) {
     s.cur = i;
     if (s.R(i, col::kSBeg) + s.R(i, col::kSEnd) != 0.0) {
       s.M(i) = 50;
-      FEILEL(run, 15, offsetLineLength(s, i));
+      reportComputationError(run, 15, offsetLineLength(s, i));
     }
     for (int c : {col::kYStart, col::kYEnd, col::kCentreY}) s.R(i, c) += y0;
     for (int c : {col::kXStart, col::kXEnd, col::kCentreX}) s.R(i, c) += x0;

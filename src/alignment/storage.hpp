@@ -59,14 +59,39 @@ inline constexpr int kEndCode = 16;    // input: constraint code at the end
 inline constexpr int kCentreX = 16;    // circle centre X (clothoid: origin X)
 inline constexpr int kDirStart = 17;   // direction at the start (table-10 takeover: start station)
 inline constexpr int kDirEnd = 18;     // direction at the end (table-10 takeover: end station)
-inline constexpr int kOffDirStart = 19;  // offset-line direction at the start; after FIXP: Y of the offset point
-inline constexpr int kOffDirEnd = 20;    // offset-line direction at the end; after FIXP: X of the offset point
+inline constexpr int kOffDirStart = 19;  // offset-line direction at the start; after pointAtLength: Y of the offset point
+inline constexpr int kOffDirEnd = 20;    // offset-line direction at the end; after pointAtLength: X of the offset point
 inline constexpr int kStationStart = 19;  // result: BEG.-PR.NR.
 inline constexpr int kStationEnd = 20;    // result: station of the end
 inline constexpr int kCompLength = 21;    // computed length (negative: traversed backwards)
 inline constexpr int kLengthCopy = 22;    // copy of the length; scratch
 inline constexpr int kScratch23 = 23;
 inline constexpr int kScratch24 = 24;
+
+// Columns 19..24 as the routine that writes them uses them.
+// clothoidPointAtRadius: the point of radius r in the clothoid's own frame
+// (origin at its straight end, x along the origin tangent).
+inline constexpr int kLocalY = 19;        // across the origin tangent
+inline constexpr int kLocalX = 20;        // along the origin tangent
+inline constexpr int kArcFromOrigin = 22;  // arc length from the origin, signed like r
+inline constexpr int kTangentAngle = 24;  // tangent angle tau there
+// chainElements: the shape of a circle or clothoid of known length.
+inline constexpr int kTangentIn = 19;     // start to the tangent intersection point
+inline constexpr int kTangentOut = 20;    // tangent intersection point to the end (circle: central angle)
+inline constexpr int kShapeLength = 22;   // clothoid: length between its radii
+inline constexpr int kShapeTurn = 24;     // clothoid: change of direction, signed
+// pointAtLength: the point at L-BEG. on the element and its offset point.
+inline constexpr int kPointOffY = 19;     // Y of the offset point
+inline constexpr int kPointOffX = 20;     // X of the offset point
+inline constexpr int kPointDir = 22;      // direction of the offset line there
+inline constexpr int kPointY = 23;        // Y of the point on the element
+inline constexpr int kPointX = 24;        // X of the point on the element
+// Placement by two given points (circleThroughEnds, clothoidBetweenEnds) and
+// what pointAtLength reads of it.
+inline constexpr int kThroughDirStart = 19;  // direction at the start (a line: its direction)
+inline constexpr int kThroughDirEnd = 20;    // direction at the end
+inline constexpr int kThroughChord = 23;     // clothoid: chord between its two radii
+inline constexpr int kThroughAngle = 24;     // circle: central angle; clothoid: direction at the origin
 }  // namespace col
 
 struct Storage {
@@ -89,7 +114,7 @@ struct Storage {
   }
   int M(int row) const { return (row < 1 || row > kRows) ? 0 : m_[static_cast<std::size_t>(row - 1)]; }
 
-  // Constraint flag of NSEG (1: constraint data at both ends), 1-based.
+  // Constraint flag of flagRestartElements (1: constraint data at both ends), 1-based.
   int& flag(int row) {
     checkWrites();
     if (row < 1 || row > kRows) return intSinkFor("NSEG flags", row);
@@ -107,15 +132,15 @@ struct Storage {
   // Scalars of the element table area.
   int n = 0;               // element count N
   int fullCount = 0;       // N with trailing code-4 rows (0 none); later the stationing limit
-  int firstError = 0;      // first element in error (0 none; 101: none after TIN)
+  int firstError = 0;      // first element in error (0 none; 101: none after interpretElements)
   int cur = 0;             // current element: row index of loops and of the message routines
   // Status word of the solvers, kept apart from the current element so that a
   // message always names a real row: 0, kNoSolution (1000), kOtherSolution
   // (5555), or a routine's own small result codes.  Whoever tests it clears it
   // first: the driver before every method, each method at its entry.
   int status = 0;
-  // Elements whose L-BEG. and L-SLUTT the gap method saved (EIN) and writes
-  // back once the element is fixed (LAG): on the side before the gap and on
+  // Elements whose L-BEG. and L-SLUTT the gap method saved (connectionElementBeside) and writes
+  // back once the element is fixed (storeFixedElement): on the side before the gap and on
   // the side after it (0: none noted).
   int savedBefore = 0;
   int savedAfter = 0;

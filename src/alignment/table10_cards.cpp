@@ -13,10 +13,10 @@ constexpr int kLastStoredMethod = 60;
 }  // namespace
 
 void putTable10Record(Context& run, const common::Table10Record& record) {
-  if (run.table10.append(record)) FEILEL(run, 10);
+  if (run.table10.append(record)) reportComputationError(run, 10);
 }
 
-void STANZ(Context& run) {
+void storeTable10(Context& run) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();

@@ -72,7 +72,7 @@ Fit fits(const common::Table10Record& record, Shape& shape, double elCode, doubl
 
 }  // namespace
 
-void BOS(Context& run, int e) {
+void takeOverFromTable10(Context& run, int e) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -106,7 +106,7 @@ void BOS(Context& run, int e) {
     code = 0;
     break;
   }
-  if (code != 0) FEILTAB(run, code);
+  if (code != 0) reportTableError(run, code);
   if (s.begPkt == 2.0) {
     s.begPkt = 0.0;
     s.prNr = s.R(e, col::kDirStart);

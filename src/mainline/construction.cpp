@@ -61,7 +61,7 @@ void buildAdjustedLine(Context& c, int& missing, int& lineCount) {
     const int r = findElementRow(c, e);
     if (r == 0) {
       missing = 1;
-      TEXT(c, 6, 0, 0, e);
+      printMessage(c, 6, 0, 0, e);
       newChain = true;
       continue;
     }
@@ -140,11 +140,11 @@ void buildAdjustedLine(Context& c, int& missing, int& lineCount) {
   s.adjustedRows = m;
   s.setChainStart(s.chainCount + 1, m + 1);
 
-  if (s.trace <= 0) TEXT(c, 9);
+  if (s.trace <= 0) printMessage(c, 9);
   for (int j = 1; j <= m && s.trace <= 0; ++j) {
     if (lineCount >= 50) {
       lineCount = 0;
-      TEXT(c, 27);
+      printMessage(c, 27);
     }
     lineCount += 2;
     elementLines(c, t.at(j, adj::kNumber), t.at(j, adj::kBeginStation), t.at(j, adj::kRBeg), t.at(j, adj::kParam),
@@ -169,15 +169,15 @@ void setUpNextMainLineElement(Context& c, int& status) {
   s.sideValuePrint = 0.0;
   const int r = findElementRow(c, e);
   if (r == 0) {
-    TEXT(c, 6, 0, 0, e);
+    printMessage(c, 6, 0, 0, e);
     status = -1;
-    TEXT(c, 3);
+    printMessage(c, 3);
     return;
   }
   if (n > 1) {
     b.previousElement = true;
     if (c.el(r, row::kXBeg) != b.xEnd || c.el(r, row::kYBeg) != b.yEnd) {
-      TEXT(c, 7, 0, 0, c.el(r, row::kNumber));
+      printMessage(c, 7, 0, 0, c.el(r, row::kNumber));
       status = 0;
     }
   } else {
@@ -251,10 +251,10 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
   auto pageControl = [&] {
     if (lineCount >= 50 && s.trace <= 0) {
       lineCount = 0;
-      TEXT(c, 28);
+      printMessage(c, 28);
     }
   };
-  if (s.trace == 0) TEXT(c, 8);
+  if (s.trace == 0) printMessage(c, 8);
   pageControl();
   b.endStation = 0.0;
   setUpNextMainLineElement(c, status);
@@ -286,9 +286,9 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
     double interval = rows.at(k, 3);
     const double t = rows.at(k, 4);
     if (interval == 0.0 && (e != 0.0 || t != 0.0)) {
-      TEXT(c, 21, k);
+      printMessage(c, 21, k);
       status = -1;
-      TEXT(c, 3);
+      printMessage(c, 3);
       break;
     }
     if (e != 0.0) {
@@ -302,8 +302,8 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       }
       if (status < 0) return;
       if (!found) {
-        TEXT(c, 6, 0, 0, e);
-        TEXT(c, 3);
+        printMessage(c, 6, 0, 0, e);
+        printMessage(c, 3);
         status = -1;
         ended = true;
         break;
@@ -341,9 +341,9 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       last = t > 0.0 ? f + interval * t - interval : f + interval * t;
     }
     if (k > 1 && orderChecked && (f - previousEnd) * sign < 0.0) {
-      TEXT(c, 20, k, k - 1);
+      printMessage(c, 20, k, k - 1);
       status = -1;
-      TEXT(c, 3);
+      printMessage(c, 3);
       break;
     }
     // Generate the stations.
@@ -353,7 +353,9 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       if (endKind == End::Station && (last - station) * sign < 0.0) break;
       // An open row stops short of the next row's start, which that row sets out.
       if (!orderChecked && (last - station) * sign <= 0.0) break;
-      if ((b.beginStation - station) * sign > 0.0) break;
+      // Before the element's begin; within the begin gap the station is the
+      // begin itself (program 2101 keeps a start station of 0 as 1e-6).
+      if ((b.beginStation - station) * sign > kBeginEndGap) break;
       if ((b.endStation - station) * sign < 0.0) {
         if (std::fabs(station - b.endStation) < kBeginEndGap) stationAtEnd = true;
         if (!advance()) {
@@ -400,7 +402,7 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
   }
   if (status >= 0 && !generated) {
     status = -1;
-    TEXT(c, 3);
+    printMessage(c, 3);
   }
   s.stationCount = s.nextStationRow - 1;
   s.mainLine.at(s.nextMainLineEntry, 1) = kEndMark;

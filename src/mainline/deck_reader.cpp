@@ -41,7 +41,7 @@ double real(Context& c, CutCard& k) { return job::LESR(c.out(), k.card, k.column
 void missingEndCard(Context& c, int& status, const std::optional<CutCard>& card) {
   if (card) c.run.deck.giveBack(card->card);
   status = -1;
-  TEXT(c, 3);
+  printMessage(c, 3);
 }
 
 // Element row check: A made positive; A = 0 needs equal radii, a clothoid
@@ -52,7 +52,7 @@ void checkRow(Context& c, int r) {
   const double rb = c.el(r, row::kRBeg), re = c.el(r, row::kREnd);
   const bool good = a == 0.0 ? rb == re : (rb * re >= 0.0 && rb != re);
   if (good) return;
-  TEXT(c, 11, 0, 0, c.el(r, row::kNumber));
+  printMessage(c, 11, 0, 0, c.el(r, row::kNumber));
   c.el(r, row::kNumber) = 0.0;
 }
 
@@ -100,17 +100,17 @@ void readDeck(Context& c, int& status) {
       // Any card is a title card here (its type only counts in the sum).
       std::optional<CutCard> k = nextCard(c);
       if (!k) {
-        TEXT(c, 10);
+        printMessage(c, 10);
         missingEndCard(c, status, k);
         return;
       }
       job::LESTEKST(&c.run.id.word(16 + 10 * (t - 1)), 10, k->card, k->column);
       sum += k->type;
     }
-    TEXT(c, 10);
+    printMessage(c, 10);
     bool skip = false;
     if (sum != 276) {
-      TEXT(c, 22);
+      printMessage(c, 22);
       status = -1;
       skip = true;
     }
@@ -128,7 +128,7 @@ void readDeck(Context& c, int& status) {
         case 1: {
           const double v1 = real(c, card), v2 = real(c, card), v3 = real(c, card);
           if (s.adjustedCount >= kAdjustedCards) {
-            if (!full[0]) TEXT(c, 13);
+            if (!full[0]) printMessage(c, 13);
             full[0] = true;
             status = -1;
             break;
@@ -143,7 +143,7 @@ void readDeck(Context& c, int& status) {
           double v[4];
           for (double& x : v) x = real(c, card);
           if (s.pointCount >= kSinglePoints) {
-            if (!full[1]) TEXT(c, 14);
+            if (!full[1]) printMessage(c, 14);
             full[1] = true;
             status = -1;
             break;
@@ -155,7 +155,7 @@ void readDeck(Context& c, int& status) {
         case 3: {
           const double v1 = real(c, card), v2 = real(c, card);
           if (s.mainLineCount >= kMainLineCards) {
-            if (!full[2]) TEXT(c, 15);
+            if (!full[2]) printMessage(c, 15);
             full[2] = true;
             status = -1;
             break;
@@ -169,7 +169,7 @@ void readDeck(Context& c, int& status) {
           double v[4];
           for (double& x : v) x = real(c, card);
           if (s.stationRowCount >= kStationRows) {
-            if (!full[3]) TEXT(c, 16);
+            if (!full[3]) printMessage(c, 16);
             full[3] = true;
             status = -1;
             break;
@@ -199,7 +199,7 @@ void readDeck(Context& c, int& status) {
           }
           const bool deckEnded = pair.second == common::SecondCard::Missing;
           if (s.elementCardRows >= kElementRows) {
-            if (!full[4]) TEXT(c, 12);
+            if (!full[4]) printMessage(c, 12);
             full[4] = true;
             status = -1;
           } else {
@@ -210,7 +210,7 @@ void readDeck(Context& c, int& status) {
             if (!complete) {
               // Half a pair: struck out, its points never used.
               for (int v = row::kXBeg; v <= row::kEndStation; ++v) c.el(r, v) = 0.0;
-              TEXT(c, 11, 0, 0, c.el(r, row::kNumber));
+              printMessage(c, 11, 0, 0, c.el(r, row::kNumber));
               c.el(r, row::kNumber) = 0.0;
             } else {
               checkRow(c, r);
@@ -241,10 +241,10 @@ void readDeck(Context& c, int& status) {
                      t4 = s.stationRowCount > 0;
           const bool accepted = (t1 && t2 && t3 && t4) || (t2 && !t1 && !t3 && !t4) || (t1 && t3 && t4 && !t2);
           if (!accepted) {
-            TEXT(c, 24);
+            printMessage(c, 24);
             status = -1;
           }
-          if (status < 0) TEXT(c, 3);
+          if (status < 0) printMessage(c, 3);
           return;
         }
         default:

@@ -87,7 +87,7 @@ void resultHeading(Context& c, bool points) {
 
 }  // namespace
 
-void TEXT(Context& c, int k, int i, int j, double x) {
+void printMessage(Context& c, int k, int i, int j, double x) {
   Storage& s = c.s;
   if (s.tracing()) put(c, Line().x(1).t("*** TEXT").x(5).i(k, 5).x(5).i(i, 5).x(5).i(j, 5).x(5).f(x, 12, 3));
   if (k < 1 || k > 29) k = 1;

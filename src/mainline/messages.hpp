@@ -10,7 +10,7 @@ namespace liro::mainline {
 // and x that some messages show.  Message 10 sets the page number to 0;
 // messages 17 and 18 raise it and clear the page point count.  Error
 // messages are noted for the run's summary.
-void TEXT(Context& c, int k, int i = 0, int j = 0, double x = 0.0);
+void printMessage(Context& c, int k, int i = 0, int j = 0, double x = 0.0);
 
 // The two lines of an element of the adjusted line or the main line:
 // 1X I4 F11.3 F10.2 F9.3 F13.3 F12.3 [F8.2] / F26.2 F22.3 F12.3 [F8.2];

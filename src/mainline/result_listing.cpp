@@ -77,7 +77,7 @@ double distanceFrom(const Storage& s, double x, double y) { return std::hypot(s.
 
 }  // namespace
 
-void OUTPUT(Context& c, int k) {
+void printResultForm(Context& c, int k) {
   if (c.s.tracing()) c.out().put(Line().x(1).t("*** OUTPUT").x(5).t("K=").i(k, 5));
   const PointQuantities& q = c.s.q;
   switch (k) {
@@ -101,11 +101,11 @@ void listStation(Context& c, std::int64_t currentHlNumber, std::int64_t jlRowNum
   Storage& s = c.s;
   PointQuantities& q = s.q;
   auto form = [&](int k) {
-    OUTPUT(c, k);
+    printResultForm(c, k);
     ++s.groupCount;
   };
   if (s.groupCount >= kPointsPerPage) {
-    TEXT(c, 17);
+    printMessage(c, 17);
     s.groupCount = 0;
   }
   ++s.pagePointCount;

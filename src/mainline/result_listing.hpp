@@ -9,7 +9,7 @@ namespace liro::mainline {
 // OUTPUT: result-line form k (1..7) from the point quantities and the print
 // record.  Forms 1 and 3 print the element change; 2, 4, 5 and 7 a station
 // pair (with or without its chord line and element numbers); 6 a single point.
-void OUTPUT(Context& c, int k);
+void printResultForm(Context& c, int k);
 
 // Lists one converged station (after the computation of its quantities):
 // chooses the form by the element changes, the page and the pending state.

@@ -20,6 +20,10 @@ using listing::truncated;
 
 // Convergence of the station iteration and the single-point search (4.0E-4, single precision).
 constexpr double kConverged = 0.0004000000189989805;
+// Gap at an element's begin and end (0.01, single precision).
+constexpr double kEndGap = 0.009999999776482582;
+// The normal of a main-line station reaches 1000 m to either side.
+constexpr double kNormalReach = 1000.0;
 constexpr int kMaxRounds = 200;
 constexpr int kMaxPointRounds = 50;
 constexpr double kSame = 1e-6;
@@ -89,11 +93,11 @@ bool judgeChecks(Context& c) {
     }
   };
   if (!s.angleErrors.empty()) {
-    TEXT(c, 1);
+    printMessage(c, 1);
     entries(s.angleErrors);
   }
   if (!s.chordErrors.empty()) {
-    TEXT(c, 2);
+    printMessage(c, 2);
     entries(s.chordErrors);
     for (int k = 1; k <= s.chordErrors.count(); ++k) {
       if (s.chordErrors.at(k).flag > 0.1) c.run.noteJobError("KORDEDIFFERENSE STØRRE ENN 0.04 M");
@@ -142,7 +146,7 @@ void setOutChain(Context& c, int first, int last) {
                              nextIndex < s.nextMainLineEntry;
     ReferenceLine line;
     const int n = findCrossedRow(c, r, found, first, last, line);
-    found = n < 0 ? 0 : n;
+    found = n;  // -1 when the normal met nothing: the next search starts at the chain's first row
     bool setOut = false;
     if (n > 0) {
       const ElementKind kind = adjustedKind(s, n);
@@ -173,14 +177,21 @@ void setOutChain(Context& c, int first, int last) {
         if ((span - run) * withSign(1.0, span) < 0.0) run = span;
         if (run * withSign(1.0, span) < 0.0) run = 0.0;
       }
+      // Held at an end of the element, a normal that passes within the
+      // begin/end gap of it meets the element there (stations and lengths on
+      // the cards carry millimetres).
+      if (!converged && (run == span || run == 0.0) && std::fabs(dist) < kEndGap) converged = true;
       const double station = s.stations.at(r, 1);
       if (!converged) {
-        TEXT(c, 4, 0, 0, station);
+        printMessage(c, 4, 0, 0, station);
         c.out().empty();
         c.out().put(Line().t(" XIT=").f(p.x + s.x0, 11, 4).t(" YIT=").f(p.y + s.y0, 11, 4).t(" SEKT=").f(
             begin + run, 11, 4).t(" AV=").f(dist, 11, 5));
-        TEXT(c, 17);
+        printMessage(c, 17);
         s.groupCount = 0;
+      } else if (std::hypot(p.x - s.stations.at(r, 2), p.y - s.stations.at(r, 3)) > kNormalReach) {
+        // The normal meets the adjusted line only beyond the reach the search
+        // gives it (a road that bends back on itself): no point at this station.
       } else {
         setOut = true;
         PointQuantities& q = s.q;
@@ -328,8 +339,8 @@ void setOutSinglePoints(Context& c) {
   }
   s.chordErrors.clear();
   s.controlLines = 0;
-  if (s.adjustedCount > 0) TEXT(c, 10);
-  if (s.trace <= 0) TEXT(c, 26);
+  if (s.adjustedCount > 0) printMessage(c, 10);
+  if (s.trace <= 0) printMessage(c, 26);
   auto sideValueOf = [&](double e) {
     for (int k = 1; k <= s.mainLineCount; ++k) {
       if (s.mainLineCards.at(k, 1) == e) return s.mainLineCards.at(k, 2);
@@ -341,7 +352,7 @@ void setOutSinglePoints(Context& c) {
     const double e = s.singlePoints.at(i, 1);
     const int r = findElementRow(c, e);
     if (r == 0) {
-      TEXT(c, 6, 0, 0, e);
+      printMessage(c, 6, 0, 0, e);
       continue;
     }
     const std::int64_t point = truncated(s.singlePoints.at(i, 2) + 0.02);
@@ -355,10 +366,10 @@ void setOutSinglePoints(Context& c) {
     s.controlLines += 2;
     if (s.controlLines > 32 && s.trace <= 0) {
       s.controlLines = 0;
-      TEXT(c, 29);
+      printMessage(c, 29);
     }
   }
-  TEXT(c, 18);
+  printMessage(c, 18);
   for (int i = 1; i <= s.pointCount; ++i) {
     c.tick();
     const double e = s.singlePoints.at(i, 1);
@@ -486,10 +497,10 @@ void setOutSinglePoints(Context& c) {
         direction = normalToDirection(at.normal);
       }
     }
-    if (s.pagePointCount >= 15) TEXT(c, 18);
+    if (s.pagePointCount >= 15) printMessage(c, 18);
     ++s.pagePointCount;
     if (!possible) {
-      TEXT(c, 19, static_cast<int>(std::clamp<std::int64_t>(point, -99999, 999999)), 0, e);
+      printMessage(c, 19, static_cast<int>(std::clamp<std::int64_t>(point, -99999, 999999)), 0, e);
       continue;
     }
     PointQuantities& q = s.q;
@@ -503,7 +514,7 @@ void setOutSinglePoints(Context& c) {
     q.pointNumber = point;
     q.jlX = px + s.x0;
     q.jlY = py + s.y0;
-    OUTPUT(c, 6);
+    printResultForm(c, 6);
     if (!c.run.exportFolder.empty()) {
       ExportRow x;
       x.singlePoint = true;
@@ -520,7 +531,7 @@ void setOutSinglePoints(Context& c) {
     }
   }
   if (!s.chordErrors.empty()) {
-    TEXT(c, 2);
+    printMessage(c, 2);
     for (int k = 1; k <= s.chordErrors.count(); ++k) {
       const geometry::CheckEntry& en = s.chordErrors.at(k);
       c.out().put(Line().f(en.identifier, 7, 0).f(en.difference, 14, 3));
@@ -548,11 +559,11 @@ void runMainLineJob(Context& c) {
     if (status >= 0) {
       const bool forbidden = judgeChecks(c);
       if (missing != 0 || forbidden) {
-        TEXT(c, 3);
+        printMessage(c, 3);
         status = -1;
       } else {
         for (int chain = 1; chain <= s.chainCount; ++chain) {
-          TEXT(c, 17);
+          printMessage(c, 17);
           s.groupCount = 0;
           const int first = s.chainStartAt(chain);
           const int last = s.chainStartAt(chain + 1) - 1;
@@ -562,7 +573,7 @@ void runMainLineJob(Context& c) {
     }
   }
   if (status >= 0 && s.pointCount > 0) setOutSinglePoints(c);
-  TEXT(c, 5);  // the end of the job (prints nothing but its trace line)
+  printMessage(c, 5);  // the end of the job (prints nothing but its trace line)
   restoreRows(c);
 }
 

@@ -15,11 +15,16 @@ using listing::Line;
 constexpr double kDistanceLimit = 1000.0;
 // A foot before the side's first point still serves within this distance.
 constexpr double kFootBeforeSide = 0.02 * 1000.0;
+// Lengths equal within rounding: a point whose foot falls on the side's
+// second point (a = s) is not served by that side, however the rounding of
+// the foot's computation falls.
+constexpr double kSameLength = 1e-9;
 // Sides shorter than this have no direction.
 constexpr double kShortestSide = 0.001;
 
 double gradsOf(double radians) { return radians * kGradsPerRadian; }
 double plus400IfNegative(double g) { return g < 0.0 ? g + 400.0 : g; }
+double distance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 struct Side {
   int first = 0;  // index of point 1 in the traverse list
@@ -99,13 +104,13 @@ void setOutFromTraverse(Context& c, double station, double x, double y) {
       }
       Side here;
       here.first = i;
-      here.d = std::hypot(x - xf, y - yf);
-      here.a = std::hypot(xi - xf, yi - yf);
-      here.b = std::hypot(list.x(i + 1) - xf, list.y(i + 1) - yf);
+      here.d = distance(x - xf, y - yf);
+      here.a = distance(xi - xf, yi - yf);
+      here.b = distance(list.x(i + 1) - xf, list.y(i + 1) - yf);
       here.s = side;
       lastExamined = here;
       if (!forced && (here.d > kDistanceLimit || here.a > kDistanceLimit || here.b > kDistanceLimit ||
-                      here.s > kDistanceLimit || here.a >= here.s)) {
+                      here.s > kDistanceLimit || here.a >= here.s - kSameLength)) {
         continue;
       }
       if (chordLine) {

@@ -11,7 +11,7 @@
 namespace {
 
 using liro::alignment::kInfiniteRadius;
-using liro::alignment::LES2;
+using liro::alignment::readAlignmentDeck;
 using liro::testing::TestRun;
 namespace col = liro::alignment::col;
 
@@ -28,7 +28,7 @@ std::string elementCards(int from, int to, int code = 0) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(LES2, FieldsGoToTheirColumnsAndTheInputIsAdjusted) {
+TEST(ReadAlignmentDeck, FieldsGoToTheirColumnsAndTheInputIsAdjusted) {
   TestRun t(job(
       "1 250 -1 1000.5 7 -1\n"
       "2 1 0 -500 0 120 0 77 78\n"                       // clothoid, fields 7 and 8 not stored
@@ -40,7 +40,7 @@ TEST(LES2, FieldsGoToTheirColumnsAndTheInputIsAdjusted) {
   auto& s = t.run.alignment;
   s.R(2, col::kSBeg) = 99.0;  // stale row of an earlier job: opened rows are cleared
   s.R(3, 1) = 3.0;            // stale row beyond N
-  LES2(t.run);
+  readAlignmentDeck(t.run);
   EXPECT_EQ(s.n, 2);
   EXPECT_EQ(s.fullCount, 0);
   EXPECT_TRUE(s.deckUsable);
@@ -88,14 +88,14 @@ TEST(LES2, FieldsGoToTheirColumnsAndTheInputIsAdjusted) {
 
 // Regression: the adjustments once depended on the listing switch, so a job
 // with card 7 asking for no listing was computed from other input.
-TEST(LES2, AdjustmentsDoNotDependOnTheListingSwitch) {
+TEST(ReadAlignmentDeck, AdjustmentsDoNotDependOnTheListingSwitch) {
   for (const char* card7 : {"", "7 1 0 0 1\n"}) {
     TestRun t(job(std::string("1 0 0 0\n") + card7 +
                   "2 1 0 500 0 100\n"
                   "2 1 2 3 4 5 6 0 0 1 1\n"
                   "99\n"));
     auto& s = t.run.alignment;
-    LES2(t.run);
+    readAlignmentDeck(t.run);
     const bool quiet = *card7 != '\0';
     EXPECT_EQ(s.printSwitch, quiet ? 1.0 : 0.0);
     EXPECT_EQ(s.t10Switch, quiet ? 0.0 : 1.0);
@@ -106,7 +106,7 @@ TEST(LES2, AdjustmentsDoNotDependOnTheListingSwitch) {
   }
 }
 
-TEST(LES2, PrintSwitchComesFromTheFifthFieldOfCard1) {
+TEST(ReadAlignmentDeck, PrintSwitchComesFromTheFifthFieldOfCard1) {
   const struct {
     const char* card1;
     double want;
@@ -118,12 +118,12 @@ TEST(LES2, PrintSwitchComesFromTheFifthFieldOfCard1) {
   for (const auto& c : cases) {
     TestRun t(job(std::string(c.card1) + "\n99\n"));
     t.run.alignment.printSwitch = 1.0;
-    LES2(t.run);
+    readAlignmentDeck(t.run);
     EXPECT_EQ(t.run.alignment.printSwitch, c.want) << c.card1;
   }
 }
 
-TEST(LES2, TrailingCode4RowsAndTheElementCount) {
+TEST(ReadAlignmentDeck, TrailingCode4RowsAndTheElementCount) {
   const struct {
     std::string body;
     int n, fullCount;
@@ -139,7 +139,7 @@ TEST(LES2, TrailingCode4RowsAndTheElementCount) {
   };
   for (const auto& c : cases) {
     TestRun t(job("1 0 1 0 0 1\n" + c.body + "99\n"));
-    LES2(t.run);
+    readAlignmentDeck(t.run);
     const auto& s = t.run.alignment;
     EXPECT_EQ(s.n, c.n) << c.body.size();
     EXPECT_EQ(s.fullCount, c.fullCount) << c.body.size();
@@ -147,9 +147,9 @@ TEST(LES2, TrailingCode4RowsAndTheElementCount) {
   }
 }
 
-TEST(LES2, HundredthElementCardEndsTheReading) {
+TEST(ReadAlignmentDeck, HundredthElementCardEndsTheReading) {
   TestRun t(job("1 0 1 0 0 1\n" + elementCards(1, 101) + "99\n"));
-  LES2(t.run);
+  readAlignmentDeck(t.run);
   EXPECT_EQ(t.run.alignment.n, 93);
   EXPECT_EQ(t.run.alignment.R(100, col::kElNr), 100.0);
   EXPECT_TRUE(contains(t.listingUtf8(), "ANTALL ELEMENT STØRRE ENN 93"));
@@ -160,7 +160,7 @@ TEST(LES2, HundredthElementCardEndsTheReading) {
 
 // Regression: element cards before card 1 and constraint data without an
 // element once wrote into a stale row or row 0.
-TEST(LES2, CardsWithoutTheirElementAreDropped) {
+TEST(ReadAlignmentDeck, CardsWithoutTheirElementAreDropped) {
   TestRun t(job("2 1 100 100 0 10\n"
                 "2 1 2 3 4 0 0 0 0 1 1\n"
                 "1 0 1 0\n"
@@ -170,7 +170,7 @@ TEST(LES2, CardsWithoutTheirElementAreDropped) {
   auto& s = t.run.alignment;
   s.n = 5;
   for (int c = 1; c <= 24; ++c) s.R(5, c) = 0.5;
-  LES2(t.run);
+  readAlignmentDeck(t.run);
   EXPECT_EQ(s.n, 1);
   EXPECT_EQ(s.R(1, col::kElNr), 7.0);
   EXPECT_EQ(s.R(1, col::kStartCode), 0.0);
@@ -178,7 +178,7 @@ TEST(LES2, CardsWithoutTheirElementAreDropped) {
   EXPECT_TRUE(s.deckUsable);
 }
 
-TEST(LES2, Table10PairsGoToTheStoreAtP) {
+TEST(ReadAlignmentDeck, Table10PairsGoToTheStoreAtP) {
   TestRun t(job("1 0 1 0 0 1\n"
                 "10 1 0 2 3 4\n"
                 "10 5 6 7 8 9 999\n"
@@ -190,7 +190,7 @@ TEST(LES2, Table10PairsGoToTheStoreAtP) {
                 "99\n"));
   t.run.table10.p = 4;
   t.run.table10.V(5, 1) = -1.0;
-  LES2(t.run);
+  readAlignmentDeck(t.run);
   const auto& st = t.run.table10;
   EXPECT_EQ(st.p, 5);
   EXPECT_EQ(t.run.alignment.table10Pairs, 1.0);
@@ -201,7 +201,7 @@ TEST(LES2, Table10PairsGoToTheStoreAtP) {
   EXPECT_EQ(t.run.alignment.R(1, col::kElNr), 3.0);
 }
 
-TEST(LES2, Table10PairsFromTheDeckWrapAsTheStoreDoes) {
+TEST(ReadAlignmentDeck, Table10PairsFromTheDeckWrapAsTheStoreDoes) {
   const struct {
     int p;
     int pairs;
@@ -218,14 +218,14 @@ TEST(LES2, Table10PairsFromTheDeckWrapAsTheStoreDoes) {
     for (int k = 1; k <= c.pairs; ++k) body += "10 " + std::to_string(k) + "\n10 1 1 1 1 1\n";
     TestRun t(job(body + "99\n"));
     t.run.table10.p = c.p;
-    LES2(t.run);
+    readAlignmentDeck(t.run);
     EXPECT_EQ(t.run.table10.p, c.pAfter) << c.p;
     EXPECT_EQ(t.run.table10.V(c.record, 1), static_cast<double>(c.pairs)) << c.p;
     EXPECT_EQ(contains(t.listingUtf8(), "LAGRINGSOMRÅDE FULLT , LAGRING FRA BEGYNNELSEN"), c.message) << c.p;
   }
 }
 
-TEST(LES2, BadDecksAreNotComputed) {
+TEST(ReadAlignmentDeck, BadDecksAreNotComputed) {
   const struct {
     std::string deck;
     std::vector<std::string> messages;
@@ -258,7 +258,7 @@ TEST(LES2, BadDecksAreNotComputed) {
     // full count at 100) once raised N to 93 in a deck without card 1.
     t.run.alignment.n = 50;
     t.run.alignment.fullCount = 100;
-    LES2(t.run);
+    readAlignmentDeck(t.run);
     EXPECT_FALSE(t.run.alignment.deckUsable) << c.deck;
     EXPECT_LE(t.run.alignment.n, 1) << c.deck;
     const std::string got = t.listingUtf8();
@@ -278,7 +278,7 @@ TEST(LES2, BadDecksAreNotComputed) {
 
 // A wrong first or second title card is reported and its text kept as that
 // title line; only a wrong third card keeps the deck from being read.
-TEST(LES2, WrongFirstOrSecondTitleCardIsReportedAndTheDeckStillRead) {
+TEST(ReadAlignmentDeck, WrongFirstOrSecondTitleCardIsReportedAndTheDeckStillRead) {
   const struct {
     const char* titles;
     int messages;
@@ -291,7 +291,7 @@ TEST(LES2, WrongFirstOrSecondTitleCardIsReportedAndTheDeckStillRead) {
   const std::string message = "\n\n 91-, 92- ELLER 93-KORT MANGLER ELLER HAR FEIL REKKEFØLGE\n";
   for (const auto& c : cases) {
     TestRun t(std::string(c.titles) + "1 0 1 0\n2 1 0 0 0 10\n99\n");
-    LES2(t.run);
+    readAlignmentDeck(t.run);
     const auto& s = t.run.alignment;
     EXPECT_TRUE(s.deckUsable) << c.titles;
     EXPECT_EQ(s.n, 1) << c.titles;
@@ -306,7 +306,7 @@ TEST(LES2, WrongFirstOrSecondTitleCardIsReportedAndTheDeckStillRead) {
   }
 }
 
-TEST(LES2, UnknownCardTypeAndEndOfFileStopTheRun) {
+TEST(ReadAlignmentDeck, UnknownCardTypeAndEndOfFileStopTheRun) {
   const struct {
     std::string deck;
     int code;
@@ -328,7 +328,7 @@ TEST(LES2, UnknownCardTypeAndEndOfFileStopTheRun) {
     int code = 0;
     std::string console;
     try {
-      LES2(t.run);
+      readAlignmentDeck(t.run);
     } catch (const liro::job::RunStop& stop) {
       code = stop.code();
       console = stop.what();
@@ -344,11 +344,11 @@ TEST(LES2, UnknownCardTypeAndEndOfFileStopTheRun) {
   }
 }
 
-TEST(LES2, TraceLines) {
+TEST(ReadAlignmentDeck, TraceLines) {
   TestRun t(job("1 0 1 0 0 -1\n" + elementCards(1, 1) + elementCards(2, 2, 4) + "99\n"));
   t.run.alignment.printSwitch = -1.0;  // left by the previous job
   t.run.table10.p = 7;
-  LES2(t.run);
+  readAlignmentDeck(t.run);
   const std::string got = t.listingUtf8();
   EXPECT_EQ(got.substr(0, 11), "\n *** LES2\n");
   EXPECT_TRUE(contains(got, "\n\n *** DREI\n \f   \n"));

@@ -115,7 +115,7 @@ int count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(HPHP, MethodChosenFromTheCodesAndMarkers) {
+TEST(RunAlignmentJob, MethodChosenFromTheCodesAndMarkers) {
   struct Case {
     const char* name;
     std::vector<Row> rows;
@@ -154,7 +154,7 @@ TEST(HPHP, MethodChosenFromTheCodesAndMarkers) {
   }
 }
 
-TEST(HPHP, RunsClosedFromBothSides) {
+TEST(RunAlignmentJob, RunsClosedFromBothSides) {
   struct Case {
     const char* name;
     std::vector<Row> rows;
@@ -186,7 +186,7 @@ const std::string kBreak1 = " BEREGNING AVBRUTT VED ELNR    1.";
 const std::string kBreak5 = " BEREGNING AVBRUTT VED ELNR    5.";
 const std::string kGoOn5 = "\n\n BEREGNING FORTSATT FRA ELEMENT NR.     5.\n";
 
-TEST(HPHP, FailureWithoutRestartElementMarksTheRestNotComputed) {
+TEST(RunAlignmentJob, FailureWithoutRestartElementMarksTheRestNotComputed) {
   const Outcome out = solve({{11}, {0}, {11}, {0}, {11}}, {false});
   EXPECT_EQ(out.calls, (std::vector<Call>{{3, 1, 3, 2}}));
   EXPECT_EQ(count(out.listing, kBreak1), 1) << out.listing;
@@ -194,7 +194,7 @@ TEST(HPHP, FailureWithoutRestartElementMarksTheRestNotComputed) {
   EXPECT_EQ(out.numbers, (std::vector<double>{-1, -2, -3, -4, -5}));
 }
 
-TEST(HPHP, FailureThenRestartFromTheNextElementFixedAtBothEnds) {
+TEST(RunAlignmentJob, FailureThenRestartFromTheNextElementFixedAtBothEnds) {
   const std::vector<Row> rows = {{11}, {0}, {11}, {0}, {11, kLine, 0.0, false, false, 0.0, 1}, {0}, {11}};
   {
     const Outcome out = solve(rows, {false});
@@ -216,7 +216,7 @@ TEST(HPHP, FailureThenRestartFromTheNextElementFixedAtBothEnds) {
 // Regression: the remembered start of a turned step survived the restart, so
 // the computation went back before the break after the first success and
 // broke off and continued again and again.
-TEST(HPHP, RestartForgetsTheRememberedStart) {
+TEST(RunAlignmentJob, RestartForgetsTheRememberedStart) {
   const std::vector<Row> rows = {{11}, {0}, {-1}, {11, kLine, 0.0, false, true}, {0},
                                  {11, kLine, 0.0, false, false, 0.0, 1}, {0}, {11}};
   const Outcome out = solve(rows, {false});
@@ -228,7 +228,7 @@ TEST(HPHP, RestartForgetsTheRememberedStart) {
 
 // Regression: the scans ran past the last element into rows that are no
 // elements; now a scan that would leave the alignment breaks off there.
-TEST(HPHP, ScansStayWithinTheAlignment) {
+TEST(RunAlignmentJob, ScansStayWithinTheAlignment) {
   struct Case {
     const char* name;
     std::vector<Row> rows;
@@ -257,7 +257,7 @@ TEST(HPHP, ScansStayWithinTheAlignment) {
 
 // Regression: a method that claims success without computing anything kept
 // the job going for ever.
-TEST(HPHP, MethodCallsAreBounded) {
+TEST(RunAlignmentJob, MethodCallsAreBounded) {
   const Outcome out = solve({{11}, {1}}, {}, false);
   EXPECT_EQ(out.calls.size(), 60u);  // 20 N + 20
   EXPECT_EQ(count(out.listing, kBreak1), 1) << out.listing;
@@ -274,7 +274,7 @@ TEST(HPHP, MethodCallsAreBounded) {
 //    fixed start: a one-sided method placed its neighbour from it, or the
 //    walk passed over the fixed run after it.
 // Both now break off where the computation stopped, as a failed method does.
-TEST(HPHP, ElementsNoMethodFixedAreReportedNotComputed) {
+TEST(RunAlignmentJob, ElementsNoMethodFixedAreReportedNotComputed) {
   const Row turnAt{11, kLine, 0.0, false, true, 0.0, 1};  // length given, fixed at both ends
   const Row fixedRun{11, kLine, 0.0, false, false, 0.0, 1};
   struct Case {
@@ -313,7 +313,7 @@ TEST(HPHP, ElementsNoMethodFixedAreReportedNotComputed) {
   }
 }
 
-TEST(HPHP, LastElementMustCloseTheAlignment) {
+TEST(RunAlignmentJob, LastElementMustCloseTheAlignment) {
   struct Case {
     Row last;
     bool reported;
@@ -340,7 +340,7 @@ TEST(HPHP, LastElementMustCloseTheAlignment) {
   }
 }
 
-TEST(HPHP, OpenLastElementIsClosedFromItsLength) {
+TEST(RunAlignmentJob, OpenLastElementIsClosedFromItsLength) {
   // A line from the local origin in direction 0.5 with the length 50 in
   // column 4, last of a fixed run.
   TestRun t;
@@ -361,7 +361,7 @@ TEST(HPHP, OpenLastElementIsClosedFromItsLength) {
   EXPECT_NEAR(s.R(2, col::kDirEnd), 0.5 * 200.0 / M_PI, 1e-6);
 }
 
-TEST(HPHP, TraceOfEveryMethodCall) {
+TEST(RunAlignmentJob, TraceOfEveryMethodCall) {
   TestRun t;
   Storage& s = t.run.alignment;
   load(s, {{11}, {0}, {11}});
@@ -374,7 +374,7 @@ TEST(HPHP, TraceOfEveryMethodCall) {
       << t.listingUtf8();
 }
 
-TEST(HPHP, NoElementsNoResultListing) {
+TEST(RunAlignmentJob, NoElementsNoResultListing) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.n = 0;
@@ -390,7 +390,7 @@ namespace {
 
 // Regression: a deck cut short by the next job's program card, or without
 // its card 1 or its third title card, went on to be solved.
-TEST(HPHP, DeckThatCannotBeComputedEndsAfterItsMessages) {
+TEST(RunAlignmentJob, DeckThatCannotBeComputedEndsAfterItsMessages) {
   const char* const unusable[] = {
       "91 A\n92 B\n93 C\n1 0 1 100\n2 1 0 0 0 0\n2 1000 1100 2000 2000 0 0 0 0 3 3\n90 2101\n",
       "91 A\n92 B\n93 C\n2 2 0 0 0 0\n2 1000 1100 2000 2000 0 0 0 0 3 3\n99\n",  // no card 1
@@ -398,7 +398,7 @@ TEST(HPHP, DeckThatCannotBeComputedEndsAfterItsMessages) {
   };
   for (const char* deck : unusable) {
     liro::testing::TestRun t(deck);
-    liro::alignment::HPHP(t.run);
+    liro::alignment::runAlignmentJob(t.run);
     const std::string out = t.listingUtf8();
     EXPECT_EQ(out.find("H O V E D P U N K T E R"), std::string::npos) << deck << "\n" << out;
     EXPECT_EQ(out.find("AVBRUTT"), std::string::npos) << deck << "\n" << out;

@@ -14,10 +14,10 @@
 
 namespace {
 
-using liro::alignment::EFO;
-using liro::alignment::FIXP;
-using liro::alignment::KWE;
-using liro::alignment::LINSKJ;
+using liro::alignment::chainElements;
+using liro::alignment::pointAtLength;
+using liro::alignment::clothoidPointAtRadius;
+using liro::alignment::intersectTwoLines;
 using liro::alignment::Storage;
 using liro::alignment::kInfiniteRadius;
 using liro::testing::Pose;
@@ -77,7 +77,7 @@ const std::vector<ChainCase> kChains = {
 
 // The chain forward from the start of row 1, and backward from the end of the
 // last row, meets every element end where the independent computation puts it.
-TEST(EFO, ChainsMatchIndependentGeometry) {
+TEST(ChainElements, ChainsMatchIndependentGeometry) {
   const Pose start{512.25, -130.5, 0.7};
   for (const auto& chain : kChains) {
     SCOPED_TRACE(chain.name);
@@ -94,10 +94,10 @@ TEST(EFO, ChainsMatchIndependentGeometry) {
       s.cur = 77;
       if (d > 0) {
         s.R(1, 5) = start.y, s.R(1, 6) = start.x, s.R(1, 17) = start.dir;
-        EFO(t.run, 1, n, +1);
+        chainElements(t.run, 1, n, +1);
       } else {
         s.R(n, 9) = ends.back().y, s.R(n, 10) = ends.back().x, s.R(n, 18) = ends.back().dir;
-        EFO(t.run, n, 1, -1);
+        chainElements(t.run, n, 1, -1);
       }
       EXPECT_EQ(s.cur, 77);
       for (int row = 1; row <= n; ++row) {
@@ -130,7 +130,7 @@ TEST(EFO, ChainsMatchIndependentGeometry) {
 
 // Circles of every size of central angle, including the semicircle, whose
 // tangents are parallel: its end comes from the chord.
-TEST(EFO, CircleOfAnyCentralAngle) {
+TEST(ChainElements, CircleOfAnyCentralAngle) {
   const Pose start{10.0, 20.0, 1.1};
   const struct {
     double r, grads;
@@ -148,7 +148,7 @@ TEST(EFO, CircleOfAnyCentralAngle) {
       } else {
         s.R(1, 9) = end.y, s.R(1, 10) = end.x, s.R(1, 18) = end.dir;
       }
-      EFO(t.run, 1, 1, d);
+      chainElements(t.run, 1, 1, d);
       EXPECT_NEAR(s.R(1, 5), start.y, 1e-7);
       EXPECT_NEAR(s.R(1, 6), start.x, 1e-7);
       EXPECT_NEAR(s.R(1, 9), end.y, 1e-7);
@@ -159,7 +159,7 @@ TEST(EFO, CircleOfAnyCentralAngle) {
 }
 
 // Which rows a call touches: a, a+d, ..., b with the old loop's trip count.
-TEST(EFO, RowsProcessedAndHandOver) {
+TEST(ChainElements, RowsProcessedAndHandOver) {
   const struct {
     const char* name;
     int a, b, d;
@@ -178,7 +178,7 @@ TEST(EFO, RowsProcessedAndHandOver) {
     TestRun t;
     Storage& s = t.run.alignment;
     load(s, {{0, 0, 10}, {0, 0, 11}, {0, 0, 12}, {0, 0, 13}, {0, 0, 14}, {0, 0, 15}});
-    EFO(t.run, c.a, c.b, c.d);
+    chainElements(t.run, c.a, c.b, c.d);
     for (int row = 1; row <= 6; ++row) {
       const bool expected = std::find(c.touched.begin(), c.touched.end(), row) != c.touched.end();
       EXPECT_EQ(s.R(row, 21) != 0.0, expected) << "row " << row;
@@ -188,25 +188,25 @@ TEST(EFO, RowsProcessedAndHandOver) {
 
 // The hand-over stays inside the table: chaining the first row backward or
 // the last row forward writes no row 0 or 101 (a checked build aborts on it).
-TEST(EFO, HandOverStaysInTable) {
+TEST(ChainElements, HandOverStaysInTable) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.R(1, 4) = 10.0, s.R(1, 9) = 5.0, s.R(1, 10) = 7.0, s.R(1, 18) = 0.4;
-  EFO(t.run, 1, 1, -1);
+  chainElements(t.run, 1, 1, -1);
   EXPECT_NEAR(s.R(1, 5), 5.0 - 10.0 * std::sin(0.4), 1e-12);
   s.R(100, 4) = 10.0, s.R(100, 5) = 1.0, s.R(100, 6) = 2.0, s.R(100, 17) = 0.3;
-  EFO(t.run, 100, 100, 1);
+  chainElements(t.run, 100, 100, 1);
   EXPECT_NEAR(s.R(100, 10), 2.0 + 10.0 * std::cos(0.3), 1e-12);
   // The forward hand-over fills the next row's start.
   s.R(2, 4) = 3.0, s.R(2, 5) = 1.0, s.R(2, 6) = 1.0, s.R(2, 17) = 0.0;
-  EFO(t.run, 2, 2, 1);
+  chainElements(t.run, 2, 2, 1);
   EXPECT_EQ(s.R(3, 5), s.R(2, 9));
   EXPECT_EQ(s.R(3, 6), s.R(2, 10));
   EXPECT_EQ(s.R(3, 17), s.R(2, 18));
 }
 
 // KWE against the numerically integrated clothoid from its origin.
-TEST(KWE, CoordinatesFromTheOrigin) {
+TEST(ClothoidPointAtRadius, CoordinatesFromTheOrigin) {
   const struct {
     double a, r;
   } cases[] = {{200.0, 400.0}, {200.0, -400.0}, {150.0, 120.0}, {300.0, 200.0}, {90.0, 60.0}};
@@ -216,7 +216,7 @@ TEST(KWE, CoordinatesFromTheOrigin) {
     Storage& s = t.run.alignment;
     s.R(5, 4) = c.a;
     s.cur = 9;
-    KWE(t.run, c.r, 5);
+    clothoidPointAtRadius(t.run, c.r, 5);
     EXPECT_EQ(s.cur, 9);
     const double len = c.a * c.a / std::fabs(c.r);
     const Pose p = alongClothoid({0, 0, 0}, 0.0, 1.0 / std::fabs(c.r), len);
@@ -227,22 +227,22 @@ TEST(KWE, CoordinatesFromTheOrigin) {
   }
 }
 
-TEST(KWE, ZeroAndInfiniteRadius) {
+TEST(ClothoidPointAtRadius, ZeroAndInfiniteRadius) {
   TestRun t;
   Storage& s = t.run.alignment;
   for (int c : {19, 20, 22, 24}) s.R(5, c) = 9.0;
   s.R(5, 4) = 200.0;
-  KWE(t.run, 0.0, 5);
+  clothoidPointAtRadius(t.run, 0.0, 5);
   for (int c : {19, 20, 22, 24}) EXPECT_EQ(s.R(5, c), 0.0);
-  KWE(t.run, -kInfiniteRadius, 5);
+  clothoidPointAtRadius(t.run, -kInfiniteRadius, 5);
   for (int c : {19, 20, 22, 24}) EXPECT_NEAR(s.R(5, c), 0.0, 1e-8);
   s.R(5, 4) = 0.0;
   s.R(5, 19) = 9.0;
-  KWE(t.run, 300.0, 5);
+  clothoidPointAtRadius(t.run, 300.0, 5);
   EXPECT_EQ(s.R(5, 19), 0.0);
 }
 
-TEST(LINSKJ, Intersections) {
+TEST(IntersectTwoLines, Intersections) {
   const struct {
     const char* name;
     double y1, x1, dy1, dx1, y2, x2, dy2, dx2, y, x;
@@ -258,20 +258,20 @@ TEST(LINSKJ, Intersections) {
     SCOPED_TRACE(c.name);
     TestRun t;
     double y = c.y1, x = c.x1;
-    LINSKJ(t.run, y, x, c.dy1, c.dx1, c.y2, c.x2, c.dy2, c.dx2);
+    intersectTwoLines(t.run, y, x, c.dy1, c.dx1, c.y2, c.x2, c.dy2, c.dx2);
     EXPECT_NEAR(y, c.y, 1e-6);
     EXPECT_NEAR(x, c.x, 1e-6);
   }
 }
 
 // Callers pass table cells: the result cells may be the second line's point.
-TEST(LINSKJ, ResultCellsMayAliasTheInputs) {
+TEST(IntersectTwoLines, ResultCellsMayAliasTheInputs) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.R(1, 19) = 0.0, s.R(1, 20) = 0.0;  // first point
   double& y = s.R(1, 19);
   double& x = s.R(1, 20);
-  LINSKJ(t.run, y, x, 1.0, 1.0, 10.0, y, -1.0, 1.0);  // second point (10, first Y = 0)
+  intersectTwoLines(t.run, y, x, 1.0, 1.0, 10.0, y, -1.0, 1.0);  // second point (10, first Y = 0)
   EXPECT_NEAR(s.R(1, 19), 5.0, 1e-9);
   EXPECT_NEAR(s.R(1, 20), 5.0, 1e-9);
 }
@@ -283,7 +283,7 @@ struct FixCase {
   double at, sBeg, sEnd;
 };
 
-TEST(FIXP, PointAndOffsetPointOnEachKind) {
+TEST(PointAtLength, PointAndOffsetPointOnEachKind) {
   const FixCase cases[] = {
       {"line, offsets 1 and 3 at half length", {0, 0, 100.0}, 50.0, 1.0, 3.0},
       {"line, left offset", {0, 0, 80.0}, 30.0, -4.0, -4.0},
@@ -328,7 +328,7 @@ TEST(FIXP, PointAndOffsetPointOnEachKind) {
       }
       s.R(1, 15) = origin.y, s.R(1, 16) = origin.x, s.R(1, 24) = origin.dir;
     }
-    FIXP(t.run, 1, 1);
+    pointAtLength(t.run, 1, 1);
 
     const double k1 = curvature(c.el.rBeg), k2 = curvature(c.el.rEnd);
     const Pose p = line     ? alongLine(start, c.at)
@@ -346,34 +346,34 @@ TEST(FIXP, PointAndOffsetPointOnEachKind) {
 }
 
 // Column 7 left 0 is taken from the rest in column 11.
-TEST(FIXP, LengthTakenFromTheEndSide) {
+TEST(PointAtLength, LengthTakenFromTheEndSide) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.R(1, 4) = 100.0, s.R(1, 22) = 100.0, s.R(1, 11) = 30.0, s.R(1, 19) = 0.0;
-  FIXP(t.run, 1, 0);
+  pointAtLength(t.run, 1, 0);
   EXPECT_DOUBLE_EQ(s.R(1, 7), 70.0);
   EXPECT_DOUBLE_EQ(s.R(1, 24), 70.0);
 }
 
 // Regression: an element of length 0 in column 22 divided by zero.
-TEST(FIXP, ZeroLengthGivesTheStartOffset) {
+TEST(PointAtLength, ZeroLengthGivesTheStartOffset) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.R(1, 5) = 3.0, s.R(1, 6) = 4.0, s.R(1, 8) = 1.5, s.R(1, 12) = 3.0, s.R(1, 19) = 0.0;
-  FIXP(t.run, 1, 1);
+  pointAtLength(t.run, 1, 1);
   EXPECT_DOUBLE_EQ(s.R(1, 19), 4.5);  // 1.5 to the right of direction 0
   EXPECT_DOUBLE_EQ(s.R(1, 20), 4.0);
   EXPECT_DOUBLE_EQ(s.R(1, 22), 0.0);  // offset-line angle 0
 }
 
 // An improbable offset is reported but keeps its side.
-TEST(FIXP, LargeOffsetKeepsItsSide) {
+TEST(PointAtLength, LargeOffsetKeepsItsSide) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.R(4, 1) = 4.0, s.R(4, 22) = 100.0, s.R(4, 7) = 50.0, s.R(4, 8) = -120.0, s.R(4, 12) = -120.0;
   s.R(4, 19) = 0.0;
   s.cur = 2;
-  FIXP(t.run, 4, 0);
+  pointAtLength(t.run, 4, 0);
   EXPECT_DOUBLE_EQ(s.R(4, 19), -120.0);  // left of direction 0
   EXPECT_EQ(s.cur, 2);
   EXPECT_NE(t.listingUtf8().find("\n ELEMENT    4. USANNSYNLIG SIDEMÅL  120.00\n"), std::string::npos)
@@ -381,7 +381,7 @@ TEST(FIXP, LargeOffsetKeepsItsSide) {
 }
 
 // With k = 0 a point outside the element is reported; k = 1 takes it as it is.
-TEST(FIXP, LengthCheck) {
+TEST(PointAtLength, LengthCheck) {
   const struct {
     double at;
     int k;
@@ -392,7 +392,7 @@ TEST(FIXP, LengthCheck) {
     TestRun t;
     Storage& s = t.run.alignment;
     s.R(3, 1) = 3.0, s.R(3, 22) = 100.0, s.R(3, 7) = c.at, s.R(3, 19) = 0.0;
-    FIXP(t.run, 3, c.k);
+    pointAtLength(t.run, 3, c.k);
     const bool found = t.listingUtf8().find(" EL    3. LENGDE ANGITT") != std::string::npos;
     EXPECT_EQ(found, c.reported) << t.listingUtf8();
     EXPECT_DOUBLE_EQ(s.R(3, 24), c.at);  // placed all the same
@@ -403,14 +403,14 @@ TEST(FIXP, LengthCheck) {
 
 namespace {
 
-// With the print switch negative: the routine's trace line, then RADUT's
+// With the print switch negative: the routine's trace line, then traceRow's
 // three lines of 8F14.3 for the row.
-TEST(EFO, TraceLines) {
+TEST(ChainElements, TraceLines) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.printSwitch = -1.0;
   s.R(2, 1) = 2.0, s.R(2, 4) = 12.5;
-  EFO(t.run, 2, 2, 1);
+  chainElements(t.run, 2, 2, 1);
   const std::string expected =
       "\n"
       " *** EFO          2         2         1\n"
@@ -429,15 +429,15 @@ TEST(EFO, TraceLines) {
 
 namespace {
 
-// FIXP on a clothoid with tracing: its own line, KWE's (radius F15.5, the
+// FIXP on a clothoid with tracing: its own line, clothoidPointAtRadius's (radius F15.5, the
 // row and the current element), then the row.
-TEST(FIXP, TraceLines) {
+TEST(PointAtLength, TraceLines) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.printSwitch = -0.5;
   s.cur = 6;
   s.R(2, 2) = kInfiniteRadius, s.R(2, 3) = 250.0, s.R(2, 4) = 100.0, s.R(2, 22) = 40.0, s.R(2, 7) = 20.0;
-  FIXP(t.run, 2, 1);
+  pointAtLength(t.run, 2, 1);
   const std::string got = t.listingUtf8();
   EXPECT_EQ(got.rfind("\n ***FIXP       2       1\n\n ***KWE      500.00000       2       6\n", 0), 0u) << got;
   EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 2 + 2 + 3);

@@ -1,5 +1,5 @@
-// Interpretation of element and constraint data: KREKO and KLOTKO against
-// known circles and clothoids, BOS, ZUTE, VOR, and TIN on small decks filled
+// Interpretation of element and constraint data: circleThroughEnds and clothoidBetweenEnds against
+// known circles and clothoids, takeOverFromTable10, pointOnAuxiliaryElement, matchRadiusSigns, and interpretElements on small decks filled
 // into the element table as the input reader leaves them.
 #include "alignment/interpretation.hpp"
 
@@ -84,9 +84,9 @@ std::vector<int> methodCodes(const Storage& s) {
   return m;
 }
 
-// ---------------------------------------------------------------- KREKO
+// ---------------------------------------------------------------- circleThroughEnds
 
-TEST(KREKO, CircleThroughTwoPoints) {
+TEST(CircleThroughEnds, CircleThroughTwoPoints) {
   const Pose start{310.0, -45.0, 0.9};
   const struct {
     const char* name;
@@ -107,7 +107,7 @@ TEST(KREKO, CircleThroughTwoPoints) {
     s.R(3, 2) = s.R(3, 3) = c.r;
     s.R(3, 5) = start.y, s.R(3, 6) = start.x, s.R(3, 9) = end.y, s.R(3, 10) = end.x;
     if (c.stations) s.R(3, 17) = 1000.0, s.R(3, 18) = 1000.0 + c.len;
-    KREKO(t.run, 3);
+    circleThroughEnds(t.run, 3);
     EXPECT_NEAR(s.R(3, 15), start.y + c.r * std::cos(start.dir), 1e-8);
     EXPECT_NEAR(s.R(3, 16), start.x - c.r * std::sin(start.dir), 1e-8);
     // The long arc goes through the program's pi (3.141592654, 4e-10 off).
@@ -119,14 +119,14 @@ TEST(KREKO, CircleThroughTwoPoints) {
 }
 
 // Regression: coincident points or a chord beyond the diameter gave NaN.
-TEST(KREKO, NoCircleNoNaN) {
+TEST(CircleThroughEnds, NoCircleNoNaN) {
   {
     TestRun t;
     Storage& s = t.run.alignment;
     s.R(2, 1) = 7.0, s.R(2, 2) = s.R(2, 3) = 200.0;
     s.R(2, 5) = s.R(2, 9) = 15.0, s.R(2, 6) = s.R(2, 10) = 25.0;
     s.cur = 2;
-    KREKO(t.run, 2);
+    circleThroughEnds(t.run, 2);
     for (int c = 1; c <= 24; ++c) EXPECT_TRUE(std::isfinite(s.R(2, c))) << c;
     EXPECT_EQ(s.R(2, 15), 0.0);
     EXPECT_EQ(count(t.listingUtf8(), "    7. AVSTAND MELLOM PUNKTER STØRRE ENN 2R -400.00"), 1);
@@ -136,14 +136,14 @@ TEST(KREKO, NoCircleNoNaN) {
     Storage& s = t.run.alignment;
     s.R(2, 2) = s.R(2, 3) = -50.0;
     s.R(2, 9) = 100.0 + 1e-9;
-    KREKO(t.run, 2);
+    circleThroughEnds(t.run, 2);
     for (int c = 1; c <= 24; ++c) EXPECT_TRUE(std::isfinite(s.R(2, c))) << c;
     EXPECT_NEAR(s.R(2, 16), 0.0, 1e-12);  // centre in the middle of the chord
     EXPECT_NEAR(s.R(2, 15), 50.0, 1e-6);
   }
 }
 
-// ---------------------------------------------------------------- KLOTKO
+// ---------------------------------------------------------------- clothoidBetweenEnds
 
 struct ClothoidCase {
   const char* name;
@@ -175,7 +175,7 @@ Pose originOf(const ClothoidCase& c, const Pose& start) {
   return alongClothoid(start, k1, 0.0, toOrigin);
 }
 
-TEST(KLOTKO, ClothoidThroughTwoPoints) {
+TEST(ClothoidBetweenEnds, ClothoidThroughTwoPoints) {
   const Pose start{-120.0, 75.0, 5.9};
   for (const auto& c : kClothoids) {
     SCOPED_TRACE(c.name);
@@ -186,7 +186,7 @@ TEST(KLOTKO, ClothoidThroughTwoPoints) {
     s.R(4, 2) = c.rBeg, s.R(4, 3) = c.rEnd, s.R(4, 4) = c.a;
     s.R(4, 5) = start.y, s.R(4, 6) = start.x, s.R(4, 9) = end.y, s.R(4, 10) = end.x;
     s.cur = 11;
-    KLOTKO(t.run, 4);
+    clothoidBetweenEnds(t.run, 4);
     EXPECT_EQ(s.cur, 11);
     EXPECT_NEAR(s.R(4, 22), len, 1e-7);
     EXPECT_NEAR(s.R(4, 23), std::hypot(end.y - start.y, end.x - start.x), 1e-7);
@@ -197,9 +197,9 @@ TEST(KLOTKO, ClothoidThroughTwoPoints) {
     EXPECT_NEAR(s.R(4, 16), o.x, 1e-7);
     EXPECT_NEAR(angleBetween(s.R(4, 24), o.dir), 0.0, 1e-9);
 
-    // FIXP places points from what KLOTKO leaves: a third of the way along.
+    // FIXP places points from what clothoidBetweenEnds leaves: a third of the way along.
     s.R(4, 7) = len / 3.0;
-    FIXP(t.run, 4, 0);
+    pointAtLength(t.run, 4, 0);
     const double k1 = curvature(c.rBeg), k2 = curvature(c.rEnd);
     const Pose p = alongClothoid(start, k1, k1 + (k2 - k1) / 3.0, len / 3.0);
     EXPECT_NEAR(s.R(4, 23), p.y, 1e-7);
@@ -207,7 +207,7 @@ TEST(KLOTKO, ClothoidThroughTwoPoints) {
   }
 }
 
-// ---------------------------------------------------------------- BOS
+// ---------------------------------------------------------------- takeOverFromTable10
 
 // Table-10 record: number, stations, radii, parameter, start and end point.
 void record(liro::common::Table10Store& t, double nr, double sta1, double r1, double r2, double a, const Pose& p1,
@@ -217,7 +217,7 @@ void record(liro::common::Table10Store& t, double nr, double sta1, double r1, do
   for (int i = 0; i < 10; ++i) t.V(k, i + 1) = v[i];
 }
 
-TEST(BOS, TakeOverForwardAndReversed) {
+TEST(TakeOverFromTable10, TakeOverForwardAndReversed) {
   const Pose p1{100.0, 200.0, 0.0}, p2{300.0, 250.0, 0.0};
   const struct {
     const char* name;
@@ -244,7 +244,7 @@ TEST(BOS, TakeOverForwardAndReversed) {
     record(t.run.table10, 12.0, 500.0, c.r1, c.r2, c.ra, p1, p2, 640.0);
     s.R(1, 2) = c.rBeg, s.R(1, 3) = c.rEnd, s.R(1, 4) = c.a, s.R(1, 14) = c.elCode;
     s.R(1, 5) = 12.0, s.R(1, 15) = c.startCode;
-    BOS(t.run, 1);
+    takeOverFromTable10(t.run, 1);
     EXPECT_TRUE(t.listingUtf8().empty());
     EXPECT_EQ(s.R(1, 2), c.wantR1);
     EXPECT_EQ(s.R(1, 3), c.wantR2);
@@ -263,7 +263,7 @@ TEST(BOS, TakeOverForwardAndReversed) {
 // Regression: a record that did not fit still wrote its parameter and radii
 // into the element.  Records that do not fit leave the element as it was; the
 // first one that fits is taken over.
-TEST(BOS, RecordsThatDoNotFitLeaveTheElement) {
+TEST(TakeOverFromTable10, RecordsThatDoNotFitLeaveTheElement) {
   const Pose p1{1.0, 2.0, 0.0}, p2{3.0, 4.0, 0.0}, q1{10.0, 20.0, 0.0}, q2{30.0, 40.0, 0.0};
   TestRun t;
   Storage& s = t.run.alignment;
@@ -273,7 +273,7 @@ TEST(BOS, RecordsThatDoNotFitLeaveTheElement) {
   record(store, 9.0, 0.0, 0.0, 500.0, 170.0, q1, q2, 60.0);    // fits
   s.R(1, 1) = 4.0, s.R(1, 2) = kInf, s.R(1, 3) = 500.0, s.R(1, 5) = 9.0, s.R(1, 15) = 5.0;
   s.cur = 1;
-  BOS(t.run, 1);
+  takeOverFromTable10(t.run, 1);
   EXPECT_EQ(s.R(1, 4), 170.0);
   EXPECT_EQ(s.R(1, 2), 0.0);
   EXPECT_EQ(s.R(1, 5), q1.y);
@@ -287,7 +287,7 @@ TEST(BOS, RecordsThatDoNotFitLeaveTheElement) {
   record(u.run.table10, 9.0, 0.0, -100.0, -400.0, 130.0, p1, p2, 50.0);
   s2.R(1, 1) = 4.0, s2.R(1, 2) = kInf, s2.R(1, 3) = 500.0, s2.R(1, 5) = 9.0, s2.R(1, 15) = 5.0;
   s2.cur = 1;
-  BOS(u.run, 1);
+  takeOverFromTable10(u.run, 1);
   EXPECT_EQ(s2.R(1, 4), 0.0);
   EXPECT_EQ(s2.R(1, 2), kInf);
   EXPECT_EQ(s2.R(1, 5), 9.0);
@@ -298,14 +298,14 @@ TEST(BOS, RecordsThatDoNotFitLeaveTheElement) {
   TestRun v;
   record(v.run.table10, 9.0, 0.0, 0.0, 0.0, 0.0, p1, p2, 50.0);
   v.run.alignment.R(1, 1) = 4.0, v.run.alignment.R(1, 5) = 10.0, v.run.alignment.cur = 1;
-  BOS(v.run, 1);
+  takeOverFromTable10(v.run, 1);
   EXPECT_EQ(count(v.listingUtf8(), "    4. ELEMENT MANGLER I TABELL 2 ELLER 10"), 1);
 }
 
 // Regression: a clothoid given without its parameter counted as one "of the
 // same parameter" as a line or circle record (value 5 is 0 there), and was
 // turned into a circle, or into two infinite radii, without a message.
-TEST(BOS, ClothoidWithoutParameterDoesNotTakeALineOrCircle) {
+TEST(TakeOverFromTable10, ClothoidWithoutParameterDoesNotTakeALineOrCircle) {
   const Pose p1{1.0, 2.0, 0.0}, p2{3.0, 4.0, 0.0};
   const struct {
     const char* name;
@@ -318,7 +318,7 @@ TEST(BOS, ClothoidWithoutParameterDoesNotTakeALineOrCircle) {
     record(t.run.table10, 9.0, 0.0, c.r1, c.r2, 0.0, p1, p2, 50.0);
     s.R(1, 1) = 4.0, s.R(1, 2) = kInf, s.R(1, 3) = 300.0, s.R(1, 5) = 9.0, s.R(1, 15) = 5.0;
     s.cur = 1;
-    BOS(t.run, 1);
+    takeOverFromTable10(t.run, 1);
     EXPECT_EQ(s.R(1, 2), kInf);
     EXPECT_EQ(s.R(1, 3), 300.0);
     EXPECT_EQ(s.R(1, 4), 0.0);
@@ -327,17 +327,17 @@ TEST(BOS, ClothoidWithoutParameterDoesNotTakeALineOrCircle) {
   }
 }
 
-// ---------------------------------------------------------------- TIN
+// ---------------------------------------------------------------- interpretElements
 
 constexpr double kY0 = 6500.0, kX0 = 1200.0;
 
-TEST(TIN, SingleElementFixedByTwoPoints) {
+TEST(InterpretElements, SingleElementFixedByTwoPoints) {
   // A line from two points, then a circle with its length: M = 1 and 10.
   TestRun t;
   Storage& s = t.run.alignment;
   const Pose a{6510.0, 1230.0, 0.0}, b{6580.0, 1290.0, 0.0};
   fill(s, {{1, 0, 0, 0, 0, 0, twoPoints(a, b)}, {2, 300, 300, 0, 80.0, 0, std::nullopt}}, 2);
-  TIN(t.run, kY0, kX0);
+  interpretElements(t.run, kY0, kX0);
   EXPECT_EQ(methodCodes(s), (std::vector<int>{1, 10}));
   EXPECT_EQ(s.R(1, 5), a.y - kY0);
   EXPECT_EQ(s.R(1, 6), a.x - kX0);
@@ -352,7 +352,7 @@ TEST(TIN, SingleElementFixedByTwoPoints) {
 
 // Two consecutive elements fixed by two points each (a line and the circle
 // running on from it): one group, both M = S + 10 = 11.
-TEST(TIN, TwoConsecutiveFixedElements) {
+TEST(InterpretElements, TwoConsecutiveFixedElements) {
   TestRun t;
   Storage& s = t.run.alignment;
   const Pose p0{6600.0, 1300.0, 0.4};
@@ -362,7 +362,7 @@ TEST(TIN, TwoConsecutiveFixedElements) {
         {2, -450, -450, 0, 0, 0, twoPoints(p1, p2)},
         {3, 0, 0, 0, 90.0, 0, std::nullopt}},
        3);
-  TIN(t.run, kY0, kX0);
+  interpretElements(t.run, kY0, kX0);
   EXPECT_EQ(methodCodes(s), (std::vector<int>{11, 11, 10}));
   EXPECT_TRUE(t.listingUtf8().empty()) << t.listingUtf8();
   // The circle is the one the points were taken from.
@@ -373,7 +373,7 @@ TEST(TIN, TwoConsecutiveFixedElements) {
 
 // A line of a group given backwards is turned round; its direction still
 // runs from the given start to the given end, so the direction check reports.
-TEST(TIN, LineGivenBackwardsInAGroup) {
+TEST(InterpretElements, LineGivenBackwardsInAGroup) {
   const Pose p0{6600.0, 1300.0, 1.2};
   const Pose p1 = alongArc(p0, 500.0, 140.0), p2 = alongLine(p1, 75.0);
   const Pose q0{6580.0, 1250.0, 0.3};
@@ -396,7 +396,7 @@ TEST(TIN, LineGivenBackwardsInAGroup) {
     fill(s, c.els, 2);
     const double givenDir = std::atan2(s.R(c.reversedRow, 9) - s.R(c.reversedRow, 5),
                                        s.R(c.reversedRow, 10) - s.R(c.reversedRow, 6));
-    TIN(t.run, kY0, kX0);
+    interpretElements(t.run, kY0, kX0);
     const int r = c.reversedRow;
     const Pose& start = r == 2 ? p1 : q0;
     EXPECT_EQ(s.R(r, 5), start.y - kY0);
@@ -411,7 +411,7 @@ TEST(TIN, LineGivenBackwardsInAGroup) {
 }
 
 // Points that do not meet, and directions that do not agree.
-TEST(TIN, JoinChecks) {
+TEST(InterpretElements, JoinChecks) {
   const Pose p0{6600.0, 1300.0, 0.3};
   const Pose p1 = alongLine(p0, 100.0);
   Pose kinked = p1;
@@ -432,14 +432,14 @@ TEST(TIN, JoinChecks) {
     Storage& s = t.run.alignment;
     fill(s, {{1, 0, 0, 0, 0, 0, twoPoints(p0, p1)}, {2, 0, 0, 0, 0, 0, twoPoints(c.secondStart, c.secondEnd)}},
          2);
-    TIN(t.run, kY0, kX0);
+    interpretElements(t.run, kY0, kX0);
     EXPECT_EQ(count(t.listingUtf8(), c.message), 1) << t.listingUtf8();
   }
 }
 
 // A clothoid whose start radius is given as the negative of the circle before
 // it (or whose end radius opposes the circle after it) gets the circle's sign.
-TEST(TIN, ClothoidWithTheWrongRadiusSign) {
+TEST(InterpretElements, ClothoidWithTheWrongRadiusSign) {
   const struct {
     const char* name;
     std::vector<Elem> els;
@@ -456,7 +456,7 @@ TEST(TIN, ClothoidWithTheWrongRadiusSign) {
     TestRun t;
     Storage& s = t.run.alignment;
     fill(s, c.els, 2);
-    TIN(t.run, kY0, kX0);
+    interpretElements(t.run, kY0, kX0);
     EXPECT_EQ(s.R(c.row, 2), c.r1);
     EXPECT_EQ(s.R(c.row, 3), c.r2);
     EXPECT_EQ(count(t.listingUtf8(), ". FORTEGN FOR SIRKEL OG KLOTOIDE ULIKE"), 1);
@@ -466,7 +466,7 @@ TEST(TIN, ClothoidWithTheWrongRadiusSign) {
 
 // Regression: the last element looked at row N + 1, left over from an earlier
 // job, as its neighbour.
-TEST(TIN, NoNeighbourBeyondTheLastElement) {
+TEST(InterpretElements, NoNeighbourBeyondTheLastElement) {
   TestRun t;
   Storage& s = t.run.alignment;
   fill(s,
@@ -475,13 +475,13 @@ TEST(TIN, NoNeighbourBeyondTheLastElement) {
         {3, 300, 300, 0, 60, 0, std::nullopt}},  // stale row
        2);
   s.fullCount = 0;
-  TIN(t.run, kY0, kX0);
+  interpretElements(t.run, kY0, kX0);
   EXPECT_EQ(s.R(2, 3), -300.0);
   EXPECT_TRUE(t.listingUtf8().empty());
 }
 
 // Elements taken over from table 10: the stations tell the long arc.
-TEST(TIN, TableTenTakeOver) {
+TEST(InterpretElements, TableTenTakeOver) {
   const Pose a{6620.0, 1310.0, 2.0};
   const Pose b = alongArc(a, 120.0, 500.0);  // more than half the circle
   for (bool reversed : {false, true}) {
@@ -493,7 +493,7 @@ TEST(TIN, TableTenTakeOver) {
     k.ys = 31.0, k.c15 = 5.0;
     const double r = reversed ? -120.0 : 120.0;
     fill(s, {{1, r, r, 0, 0, 0, k}, {2, 0, 0, 0, 50, 0, std::nullopt}}, 2);
-    TIN(t.run, kY0, kX0);
+    interpretElements(t.run, kY0, kX0);
     EXPECT_TRUE(t.listingUtf8().empty()) << t.listingUtf8();
     EXPECT_EQ(methodCodes(s), (std::vector<int>{1, 10}));
     const Pose& from = reversed ? b : a;
@@ -509,7 +509,7 @@ TEST(TIN, TableTenTakeOver) {
 
 // A point on an auxiliary element: the offset point at its L-BEG.; a number
 // not among the auxiliary rows is reported and the point left as it was.
-TEST(TIN, PointOnAnAuxiliaryElement) {
+TEST(InterpretElements, PointOnAnAuxiliaryElement) {
   const Pose a{6700.0, 1400.0, 0.5};
   const Pose aEnd = alongLine(a, 200.0);
   Constraint aux = twoPoints(a, aEnd);
@@ -522,7 +522,7 @@ TEST(TIN, PointOnAnAuxiliaryElement) {
     Constraint k;
     k.ys = wanted, k.xs = 0.0, k.ye = q.y, k.xe = q.x, k.c15 = 4.0, k.c16 = 1.0;
     fill(s, {{1, 0, 0, 0, 0, 0, k}, {2, 0, 0, 0, 30, 0, std::nullopt}, {77, 0, 0, 0, 0, 4, aux}}, 2);
-    TIN(t.run, kY0, kX0);
+    interpretElements(t.run, kY0, kX0);
     const std::string lst = t.listingUtf8();
     if (wanted == 77.0) {
       const Pose p = alongLine(a, 60.0);
@@ -539,7 +539,7 @@ TEST(TIN, PointOnAnAuxiliaryElement) {
 }
 
 // Method codes and markers of elements with one constraint or none.
-TEST(TIN, OneConstraintAndNone) {
+TEST(InterpretElements, OneConstraintAndNone) {
   Constraint point;
   point.ys = 6510.0, point.xs = 1210.0, point.c15 = 1.0;
   Constraint centre = point;
@@ -568,7 +568,7 @@ TEST(TIN, OneConstraintAndNone) {
     TestRun t;
     Storage& s = t.run.alignment;
     fill(s, c.els, static_cast<int>(c.els.size()));
-    TIN(t.run, kY0, kX0);
+    interpretElements(t.run, kY0, kX0);
     EXPECT_EQ(methodCodes(s), c.m);
     const std::string lst = t.listingUtf8();
     if (std::string(c.message).empty()) {
@@ -579,7 +579,7 @@ TEST(TIN, OneConstraintAndNone) {
   }
 }
 
-TEST(TIN, Markers) {
+TEST(InterpretElements, Markers) {
   Constraint point;
   point.ys = 6510.0, point.xs = 1210.0, point.c15 = 1.0;
   Constraint direction = point;
@@ -592,7 +592,7 @@ TEST(TIN, Markers) {
         {3, 0, 0, 0, 0, 0, direction},
         {4, 300, 300, 0, 0, 3, std::nullopt}},
        4);
-  TIN(t.run, kY0, kX0);
+  interpretElements(t.run, kY0, kX0);
   EXPECT_EQ(s.R(1, 9), 1.0);
   EXPECT_EQ(s.R(2, 9), -1.0);
   EXPECT_EQ(s.R(2, 10), 0.0);  // element code 2: column 10 not marked
@@ -606,7 +606,7 @@ TEST(TIN, Markers) {
 // Lengths of a two-point element: given in the constraint data (L-BEG. and
 // L-SLUTT both given count even when the input listing makes their sum 0),
 // or taken from LENGDE with the marker 0.11 in column 11.
-TEST(TIN, LengthsOfFixedElements) {
+TEST(InterpretElements, LengthsOfFixedElements) {
   const Pose a{6520.0, 1220.0, 0.0}, b{6600.0, 1280.0, 0.0};
   Constraint both = twoPoints(a, b);
   both.lBeg = 30.0, both.lEnd = 30.0;  // column 11 holds -30
@@ -627,7 +627,7 @@ TEST(TIN, LengthsOfFixedElements) {
     TestRun t;
     Storage& s = t.run.alignment;
     fill(s, {c.el, {2, 0, 0, 0, 10, 0, std::nullopt}}, 2);
-    TIN(t.run, kY0, kX0);
+    interpretElements(t.run, kY0, kX0);
     EXPECT_EQ(s.M(1), c.m);
     EXPECT_DOUBLE_EQ(s.R(1, 7), c.col7);
     EXPECT_DOUBLE_EQ(s.R(1, 11), c.col11);
@@ -638,7 +638,7 @@ TEST(TIN, LengthsOfFixedElements) {
 // A group closing with LENGDE while S is not 2 moves the length to the
 // group's first element, and the pass goes on with the next element rather
 // than jumping to the next restart element.
-TEST(TIN, GroupClosingWithoutConstraintLengthsGoesOn) {
+TEST(InterpretElements, GroupClosingWithoutConstraintLengthsGoesOn) {
   const Pose p0{6600.0, 1300.0, 0.0}, p1 = alongLine(p0, 100.0), p2 = alongLine(p1, 60.0);
   const Pose p3 = alongLine(p2, 200.0), p4 = alongLine(p3, 50.0);
   TestRun t;
@@ -651,7 +651,7 @@ TEST(TIN, GroupClosingWithoutConstraintLengthsGoesOn) {
         {5, 0, 0, 0, 0, 0, twoPoints(p3, p4)},
         {6, 0, 0, 0, 30.0, 0, std::nullopt}},
        6);
-  TIN(t.run, kY0, kX0);
+  interpretElements(t.run, kY0, kX0);
   EXPECT_EQ(methodCodes(s), (std::vector<int>{-1, 11, 11, 10, 2, 10}));  // element 4 not passed over
   EXPECT_TRUE(t.listingUtf8().empty()) << t.listingUtf8();
   EXPECT_EQ(s.R(2, 7), 60.0);
@@ -663,7 +663,7 @@ TEST(TIN, GroupClosingWithoutConstraintLengthsGoesOn) {
 // After a report the pass goes on at the next element flagged as fixed at
 // both ends; the elements passed over keep method code 0 but their given
 // points are in local coordinates all the same.
-TEST(TIN, RestartAfterAReport) {
+TEST(InterpretElements, RestartAfterAReport) {
   const Pose p0{6600.0, 1300.0, 0.0}, p1 = alongLine(p0, 100.0);
   const Pose p3{6800.0, 1500.0, 0.0}, p4 = alongLine(p3, 80.0);
   Constraint pointOnCircle;
@@ -679,7 +679,7 @@ TEST(TIN, RestartAfterAReport) {
         {4, 0, 0, 0, 0, 0, twoPoints(p3, p4)},
         {5, 0, 0, 0, 30.0, 0, std::nullopt}},
        5);
-  TIN(t.run, kY0, kX0);
+  interpretElements(t.run, kY0, kX0);
   EXPECT_EQ(count(t.listingUtf8(), "    2. R1 OG R2 ULIKE"), 1) << t.listingUtf8();
   EXPECT_EQ(methodCodes(s), (std::vector<int>{1, 0, 0, 1, 10}));
   EXPECT_EQ(s.R(3, 5), 6750.0 - kY0);
@@ -689,7 +689,7 @@ TEST(TIN, RestartAfterAReport) {
 }
 
 // Circles fixed by two points: offsets, neighbours' radii, chord beyond 2R.
-TEST(TIN, CircleFixedByTwoPoints) {
+TEST(InterpretElements, CircleFixedByTwoPoints) {
   const Pose p0{6600.0, 1300.0, 0.0};
   const Pose p1 = alongArc(p0, 200.0, 100.0);
   Constraint offsets = twoPoints(p0, p1);
@@ -715,7 +715,7 @@ TEST(TIN, CircleFixedByTwoPoints) {
     TestRun t;
     Storage& s = t.run.alignment;
     fill(s, c.els, 3);
-    TIN(t.run, kY0, kX0);
+    interpretElements(t.run, kY0, kX0);
     const std::string lst = t.listingUtf8();
     for (const char* m : c.messages) EXPECT_EQ(count(lst, m), 1) << m << "\n" << lst;
     if (c.rBefore != 0.0) {
@@ -729,7 +729,7 @@ TEST(TIN, CircleFixedByTwoPoints) {
 
 // A clothoid through two points: the chord of its own geometry against the
 // given points; no parameter is code 10.
-TEST(TIN, ClothoidFixedByTwoPoints) {
+TEST(InterpretElements, ClothoidFixedByTwoPoints) {
   const Pose p0{6600.0, 1300.0, 0.8};
   const Pose p1 = alongClothoid(p0, 0.0, 1.0 / 300.0, 200.0 * 200.0 / 300.0);
   // 2 cm further along the chord than the clothoid reaches.
@@ -750,7 +750,7 @@ TEST(TIN, ClothoidFixedByTwoPoints) {
     TestRun t;
     Storage& s = t.run.alignment;
     fill(s, {{1, 0, 300, c.a, 0, 0, twoPoints(p0, c.end)}, {2, 300, 300, 0, 50, 0, std::nullopt}}, 2);
-    TIN(t.run, kY0, kX0);
+    interpretElements(t.run, kY0, kX0);
     const std::string lst = t.listingUtf8();
     if (std::string(c.message).empty()) {
       EXPECT_TRUE(lst.empty()) << lst;
@@ -764,12 +764,12 @@ TEST(TIN, ClothoidFixedByTwoPoints) {
 }
 
 // The trace lines of the pass.
-TEST(TIN, TraceLines) {
+TEST(InterpretElements, TraceLines) {
   TestRun t;
   Storage& s = t.run.alignment;
   fill(s, {{1, 0, 0, 0, 25.0, 0, std::nullopt}}, 1);
   s.printSwitch = -1.0;
-  TIN(t.run, kY0, kX0);
+  interpretElements(t.run, kY0, kX0);
   EXPECT_EQ(t.listingUtf8(), "\n ***TIN\n **TIN, I=    1    10   0     0       0.0       0.0\n");
 }
 
@@ -780,7 +780,7 @@ namespace {
 // Arbitrary mixtures of codes, radii, points and table-10 records: the pass
 // stays inside the table (a checked build aborts otherwise), leaves rows after
 // the auxiliary elements alone, and produces no NaN from sensible numbers.
-TEST(TIN, ArbitraryTablesStayInsideAndFinite) {
+TEST(InterpretElements, ArbitraryTablesStayInsideAndFinite) {
   std::uint64_t state = 0x2101;
   const auto next = [&state](int n) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -816,7 +816,7 @@ TEST(TIN, ArbitraryTablesStayInsideAndFinite) {
     fill(s, els, n);
     s.printSwitch = next(4) == 0 ? -1.0 : 0.0;
     s.R(n + aux + 1, 1) = 99.0;  // a stale row after the auxiliary elements
-    TIN(t.run, 5.0, 7.0);
+    interpretElements(t.run, 5.0, 7.0);
     for (int r = 1; r <= n; ++r)
       for (int c = 1; c <= 24; ++c)
         ASSERT_TRUE(std::isfinite(s.R(r, c))) << "round " << round << " R(" << r << "," << c << ")";

@@ -1,5 +1,5 @@
 // The junction check after the walk: computed elements that do not meet in
-// position or direction are reported with FEILTAB 15 and 17, naming the
+// position or direction are reported with reportTableError 15 and 17, naming the
 // element that does not start where the one before it ends.
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-using liro::alignment::FEILEL;
-using liro::alignment::FEILTAB;
+using liro::alignment::reportComputationError;
+using liro::alignment::reportTableError;
 using liro::testing::TestRun;
 
 std::vector<std::string> lines(const std::string& text) {
@@ -57,7 +57,7 @@ struct Case {
   const char* line;  // code page 865 bytes: \x92 Æ, \x9D Ø, \x8F Å
 };
 
-TEST(FEILEL, EveryMessageLineByteForByte) {
+TEST(ReportComputationError, EveryMessageLineByteForByte) {
   const Case cases[] = {
       {1, " EL   12. LENGDE ANGITT   3.46 EL.LENGDE  78.90"},
       {2, " ELEMENT    5. USANNSYNLIG SIDEM\x8FL   12.00"},
@@ -90,7 +90,7 @@ TEST(FEILEL, EveryMessageLineByteForByte) {
   for (const auto& c : cases) {
     TestRun t;
     setCurrent(t);
-    FEILEL(t.run, c.code, -12.0, 3.456, 78.9);  // X1 negative: printed as its absolute value
+    reportComputationError(t.run, c.code, -12.0, 3.456, 78.9);  // X1 negative: printed as its absolute value
     const auto got = messageLines(t);
     ASSERT_EQ(got.size(), 2u) << "code " << c.code;
     EXPECT_EQ(got[0], "") << "code " << c.code;
@@ -102,11 +102,11 @@ TEST(FEILEL, EveryMessageLineByteForByte) {
 
 // Regression: message 2 once turned a left side offset of 99 m or more into a
 // right one in the caller's storage.  The caller's value stays as it was.
-TEST(FEILEL, SideOffsetKeepsItsSignForTheCaller) {
+TEST(ReportComputationError, SideOffsetKeepsItsSignForTheCaller) {
   TestRun t;
   setCurrent(t);
   t.run.alignment.R(3, 8) = -120.0;
-  FEILEL(t.run, 2, t.run.alignment.R(3, 8));
+  reportComputationError(t.run, 2, t.run.alignment.R(3, 8));
   EXPECT_EQ(t.run.alignment.R(3, 8), -120.0);
   EXPECT_EQ(messageLines(t).back(), " ELEMENT    5. USANNSYNLIG SIDEM\x8FL  120.00");
 }
@@ -118,7 +118,7 @@ struct TabCase {
   bool records;
 };
 
-TEST(FEILTAB, EveryMessageLineAndWhetherItRecordsTheElement) {
+TEST(ReportTableError, EveryMessageLineAndWhetherItRecordsTheElement) {
   const TabCase cases[] = {
       {1, 1.234, " ELEMENT    5. ELEMENT MANGLER I TABELL 2 ELLER 10", true},
       {2, 1.234, " ELEMENT    5. TROSS SENTRUMSPUNKT, LENGDE I TVANGSDATA", true},
@@ -148,7 +148,7 @@ TEST(FEILTAB, EveryMessageLineAndWhetherItRecordsTheElement) {
   for (const auto& c : cases) {
     TestRun t;
     setCurrent(t);
-    FEILTAB(t.run, c.code, 7, c.x, -1, 11);
+    reportTableError(t.run, c.code, 7, c.x, -1, 11);
     const auto got = messageLines(t);
     ASSERT_EQ(got.size(), 2u) << "code " << c.code;
     EXPECT_EQ(got[0], "") << "code " << c.code;
@@ -158,10 +158,10 @@ TEST(FEILTAB, EveryMessageLineAndWhetherItRecordsTheElement) {
   }
 }
 
-TEST(FEILTAB, CardOrderMessageStartsAPageOfItsOwn) {
+TEST(ReportTableError, CardOrderMessageStartsAPageOfItsOwn) {
   TestRun t;
   setCurrent(t);
-  FEILTAB(t.run, 19);
+  reportTableError(t.run, 19);
   const std::vector<std::string> want = {" \f   ", "", "", "",
                                          " FEIL I KORTREKKEF\x9DLGEN. BEREGNING FORTSETTER MED NESTE JOBB"};
   EXPECT_EQ(messageLines(t), want);
@@ -174,10 +174,10 @@ TEST(ControlListing, HeadingOncePerJobAndFirstElementInErrorKept) {
   s.R(5, 1) = 5.0;
   s.R(9, 1) = 9.0;
   s.cur = 5;
-  FEILTAB(t.run, 3);
+  reportTableError(t.run, 3);
   s.cur = 9;
-  FEILTAB(t.run, 1);
-  FEILEL(t.run, 3, 9.0);
+  reportTableError(t.run, 1);
+  reportComputationError(t.run, 3, 9.0);
   EXPECT_EQ(s.firstError, 5);
   EXPECT_TRUE(s.controlHeadingPrinted);
   const auto all = lines(t.lst.str());
@@ -189,7 +189,7 @@ TEST(ControlListing, HeadingOncePerJobAndFirstElementInErrorKept) {
 
   // The next job clears the switch: the heading comes again.
   s.controlHeadingPrinted = false;
-  FEILEL(t.run, 10);
+  reportComputationError(t.run, 10);
   EXPECT_EQ(lines(t.lst.str()).size(), 2 * kHeading.size() + 8);
 }
 
@@ -199,7 +199,7 @@ TEST(Messages, ErrorsOfTheJobForTheSummary) {
   for (int code = 0; code <= 26; ++code) {
     TestRun t;
     setCurrent(t);
-    FEILEL(t.run, code, 12.0, 3.456, 78.9);
+    reportComputationError(t.run, code, 12.0, 3.456, 78.9);
     const bool note = code == 10 || code == 15 || code == 17 || code == 18 || code == 19 || code == 20;
     ASSERT_EQ(t.shared.jobErrors.size(), note ? 0u : 1u) << "FEILEL " << code;
     if (code == 11) {
@@ -219,7 +219,7 @@ TEST(Messages, ErrorsOfTheJobForTheSummary) {
   for (const auto& c : cases) {
     TestRun t;
     setCurrent(t);
-    FEILTAB(t.run, c.code, 3, c.x, 1, 2);
+    reportTableError(t.run, c.code, 3, c.x, 1, 2);
     ASSERT_EQ(t.shared.jobErrors.size(), c.error ? 1u : 0u) << "FEILTAB " << c.code << " " << c.x;
     if (c.code == 19) {
       EXPECT_EQ(t.shared.jobErrors[0].message, "FEIL I KORTREKKEFØLGEN. BEREGNING FORTSETTER MED NESTE JOBB");
@@ -228,9 +228,9 @@ TEST(Messages, ErrorsOfTheJobForTheSummary) {
   // Only the first error of a job is kept.
   TestRun t;
   setCurrent(t);
-  FEILTAB(t.run, 18);
-  FEILEL(t.run, 3, 5.0);
-  FEILEL(t.run, 8, 1.0, 2.0);
+  reportTableError(t.run, 18);
+  reportComputationError(t.run, 3, 5.0);
+  reportComputationError(t.run, 8, 1.0, 2.0);
   ASSERT_EQ(t.shared.jobErrors.size(), 1u);
   EXPECT_EQ(t.shared.jobErrors[0].message, "BEREGNING AVBRUTT VED ELNR    5.");
 }

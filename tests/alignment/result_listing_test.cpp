@@ -15,7 +15,7 @@
 
 namespace {
 
-using liro::alignment::DRU;
+using liro::alignment::printMainPoints;
 using liro::alignment::Storage;
 namespace col = liro::alignment::col;
 using liro::testing::TestRun;
@@ -85,7 +85,7 @@ std::string head(int e, int nr, bool star, bool dash) {
 
 // Every computed form: line, circle, clothoid (radius shown or dashed), each
 // with and without the asterisk, before and after an element not computed.
-TEST(DRU, BlockFormsOfComputedElements) {
+TEST(PrintMainPoints, BlockFormsOfComputedElements) {
   TestRun t;
   Storage& s = t.run.alignment;
   const Element els[] = {
@@ -102,7 +102,7 @@ TEST(DRU, BlockFormsOfComputedElements) {
   };
   s.n = 10;
   for (int e = 1; e <= 10; ++e) setRow(s, e, els[e - 1]);
-  DRU(t.run);
+  printMainPoints(t.run);
   const std::vector<std::string> expected = {
       "",
       head(1, 1, false, false) + fmt("%8s-%9s-%4sB", "", "", "") + bxy(1),
@@ -151,12 +151,12 @@ TEST(DRU, BlockFormsOfComputedElements) {
 
 // A clothoid radius so large that the clothoid hardly reaches it
 // (|A * A / R| below 0.0005) counts as a straight end, in the table too.
-TEST(DRU, ClothoidRadiusThatTheParameterHardlyReachesIsStraight) {
+TEST(PrintMainPoints, ClothoidRadiusThatTheParameterHardlyReachesIsStraight) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.n = 1;
   setRow(s, 1, {1, 900000000.0, -300.0, 10.0, 1});
-  DRU(t.run);
+  printMainPoints(t.run);
   const auto b = body(t.listingUtf8());
   ASSERT_GE(b.size(), 3u);
   EXPECT_EQ(b[1], head(1, 1, false, false) + fmt("%8s-%13.3f B", "", 10.0) + bxy(1));
@@ -166,14 +166,14 @@ TEST(DRU, ClothoidRadiusThatTheParameterHardlyReachesIsStraight) {
 
 // Regression: an element number too large for an integer (a radius typed
 // into the number field) was converted without a check.
-TEST(DRU, ElementNumberTooLargeForItsField) {
+TEST(PrintMainPoints, ElementNumberTooLargeForItsField) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.n = 3;
   setRow(s, 1, {15999999934464.0, 0, 0, 0, 1});
   setRow(s, 2, {-15999999934464.0, 0, 0, 0, 1});
   setRow(s, 3, {std::nan(""), 0, 0, 0, 1});
-  DRU(t.run);
+  printMainPoints(t.run);
   const auto b = body(t.listingUtf8());
   ASSERT_GE(b.size(), 8u);
   EXPECT_EQ(b[1].substr(0, 5), " ****");
@@ -181,7 +181,7 @@ TEST(DRU, ElementNumberTooLargeForItsField) {
   EXPECT_EQ(b[7].substr(0, 5), " ****");
 }
 
-TEST(DRU, BlocksOfElementsNotComputed) {
+TEST(PrintMainPoints, BlocksOfElementsNotComputed) {
   struct Case {
     double rb, re, a;
     std::string first, second;
@@ -197,19 +197,19 @@ TEST(DRU, BlocksOfElementsNotComputed) {
     Storage& s = t.run.alignment;
     s.n = 1;
     setRow(s, 1, {-3, c.rb, c.re, c.a, 1});
-    DRU(t.run);
+    printMainPoints(t.run);
     EXPECT_EQ(body(t.listingUtf8()), (std::vector<std::string>{"", c.first, c.second})) << c.rb;
     EXPECT_EQ(s.firstError, 0);
   }
 }
 
-TEST(DRU, HeadingAndNewPageAbove56Lines) {
+TEST(PrintMainPoints, HeadingAndNewPageAbove56Lines) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.n = 16;
   for (int e = 1; e <= 16; ++e) setRow(s, e, {static_cast<double>(e), 0, 0, 0, 1});
   t.run.id.blank();
-  DRU(t.run);
+  printMainPoints(t.run);
   const auto all = lines(t.listingUtf8());
   // 15 line blocks of 3 lines after the 14 counted for the heading: 59, so
   // the 16th element begins page 2.

@@ -10,13 +10,13 @@
 namespace {
 
 using liro::alignment::gradsInTurn;
-using liro::alignment::NSEG;
-using liro::alignment::STAT;
+using liro::alignment::flagRestartElements;
+using liro::alignment::computeStations;
 using liro::alignment::Storage;
 namespace col = liro::alignment::col;
 using liro::testing::TestRun;
 
-TEST(NSEG, FlagsElementsWithConstraintDataAtBothEndsOrAGivenCentre) {
+TEST(FlagRestartElements, FlagsElementsWithConstraintDataAtBothEndsOrAGivenCentre) {
   struct Case {
     double start, end;
     int flag;
@@ -34,7 +34,7 @@ TEST(NSEG, FlagsElementsWithConstraintDataAtBothEndsOrAGivenCentre) {
   }
   s.flag(i + 1) = 7;  // a row beyond N keeps what it held
   s.n = i;
-  NSEG(t.run);
+  flagRestartElements(t.run);
   i = 0;
   for (const Case& c : cases) {
     ++i;
@@ -45,7 +45,7 @@ TEST(NSEG, FlagsElementsWithConstraintDataAtBothEndsOrAGivenCentre) {
   EXPECT_EQ(s.flag(i + 1), 7);
 }
 
-TEST(NSEG, TraceListsTheFlagsTwentyToALine) {
+TEST(FlagRestartElements, TraceListsTheFlagsTwentyToALine) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.printSwitch = -1.0;
@@ -53,7 +53,7 @@ TEST(NSEG, TraceListsTheFlagsTwentyToALine) {
   s.R(2, col::kStartCode) = 2.0;
   s.R(21, col::kStartCode) = 1.0;
   s.R(21, col::kEndCode) = 4.0;
-  NSEG(t.run);
+  flagRestartElements(t.run);
   std::string expected = "\n **NSEG ";
   for (int i = 1; i <= 20; ++i) expected += (i == 2) ? "   1" : "   0";
   expected += "\n   1   0\n";
@@ -82,7 +82,7 @@ void twoElements(Storage& s, double len1, double len2) {
   s.R(2, col::kCompLength) = len2;
 }
 
-TEST(STAT, StationsRunFromTheChainingBasisInEitherDirection) {
+TEST(ComputeStations, StationsRunFromTheChainingBasisInEitherDirection) {
   struct Case {
     double prNr, retning;
     double start1, start2, end1, end2;
@@ -99,7 +99,7 @@ TEST(STAT, StationsRunFromTheChainingBasisInEitherDirection) {
     twoElements(s, 100.0, 50.0);
     s.prNr = c.prNr;
     s.retning = c.retning;
-    STAT(t.run, 0.0, 0.0);
+    computeStations(t.run, 0.0, 0.0);
     EXPECT_DOUBLE_EQ(s.R(1, col::kStationStart), c.start1) << c.prNr << " " << c.retning;
     EXPECT_DOUBLE_EQ(s.R(2, col::kStationStart), c.start2);
     EXPECT_DOUBLE_EQ(s.R(1, col::kStationEnd), c.end1);
@@ -108,7 +108,7 @@ TEST(STAT, StationsRunFromTheChainingBasisInEitherDirection) {
   }
 }
 
-TEST(STAT, ExcludedElementIsPassedOver) {
+TEST(ComputeStations, ExcludedElementIsPassedOver) {
   TestRun t;
   Storage& s = t.run.alignment;
   twoElements(s, 100.0, 50.0);
@@ -119,14 +119,14 @@ TEST(STAT, ExcludedElementIsPassedOver) {
   s.M(2) = 100;
   s.R(2, col::kDirStart) = 1.0;  // an excluded element keeps its radians
   s.prNr = 10.0;
-  STAT(t.run, 0.0, 0.0);
+  computeStations(t.run, 0.0, 0.0);
   EXPECT_DOUBLE_EQ(s.R(3, col::kStationStart), 110.0);
   EXPECT_DOUBLE_EQ(s.R(1, col::kStationEnd), 110.0);
   EXPECT_DOUBLE_EQ(s.R(3, col::kStationEnd), 130.0);
   EXPECT_DOUBLE_EQ(s.R(2, col::kDirStart), 1.0);
 }
 
-TEST(STAT, ChainingBasisAfterTheFirstElements) {
+TEST(ComputeStations, ChainingBasisAfterTheFirstElements) {
   // BEG.PKT. not 0: the chaining starts at element 2, or at element 3 when
   // element 1 is fixed by its own data.
   for (int m1 : {1, 11}) {
@@ -143,7 +143,7 @@ TEST(STAT, ChainingBasisAfterTheFirstElements) {
     s.M(1) = m1;
     s.begPkt = 3.0;
     s.prNr = 500.0;
-    STAT(t.run, 0.0, 0.0);
+    computeStations(t.run, 0.0, 0.0);
     const int q = (m1 > 10) ? 2 : 1;
     for (int e = 1; e <= q; ++e) {
       EXPECT_EQ(s.R(e, col::kStationStart), 0.0) << m1 << " " << e;
@@ -156,7 +156,7 @@ TEST(STAT, ChainingBasisAfterTheFirstElements) {
 
 // Regression: element 1, fixed by its own given points and touched by no
 // method, was listed with length 0 and directions 0.
-TEST(STAT, FirstElementFixedByItsPointsIsCompletedLikeTheOthers) {
+TEST(ComputeStations, FirstElementFixedByItsPointsIsCompletedLikeTheOthers) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.n = 2;
@@ -168,7 +168,7 @@ TEST(STAT, FirstElementFixedByItsPointsIsCompletedLikeTheOthers) {
     s.R(e, col::kOffDirEnd) = 0.25 * e + 0.1;
   }
   s.prNr = 1.0;
-  STAT(t.run, 0.0, 0.0);
+  computeStations(t.run, 0.0, 0.0);
   for (int e = 1; e <= 2; ++e) {
     EXPECT_DOUBLE_EQ(s.R(e, col::kCompLength), 100.0 * e) << e;
     EXPECT_NEAR(s.R(e, col::kDirStart), 0.25 * e * 63.6619772, 1e-9) << e;
@@ -181,7 +181,7 @@ TEST(STAT, FirstElementFixedByItsPointsIsCompletedLikeTheOthers) {
 // A single element fixed by its two given points has method code 1 or 2,
 // not above 10: it is completed all the same, unless it is no such element
 // (a given centre: no geometry yet) or a method placed it.
-TEST(STAT, SingleElementFixedByItsPointsIsCompleted) {
+TEST(ComputeStations, SingleElementFixedByItsPointsIsCompleted) {
   struct Case {
     const char* name;
     int flag;
@@ -207,12 +207,12 @@ TEST(STAT, SingleElementFixedByItsPointsIsCompleted) {
     s.R(1, col::kOffDirEnd) = 0.5;
     s.R(1, col::kDirStart) = 0.25;
     s.R(1, col::kDirEnd) = 0.25;
-    STAT(t.run, 0.0, 0.0);
+    computeStations(t.run, 0.0, 0.0);
     EXPECT_NEAR(s.R(1, col::kDirStart), (c.completed ? 0.5 : 0.25) * 63.6619772, 1e-9) << c.name;
   }
 }
 
-TEST(STAT, CoordinatesGoBackToTheGlobalSystem) {
+TEST(ComputeStations, CoordinatesGoBackToTheGlobalSystem) {
   TestRun t;
   Storage& s = t.run.alignment;
   twoElements(s, 10.0, 10.0);
@@ -223,7 +223,7 @@ TEST(STAT, CoordinatesGoBackToTheGlobalSystem) {
   s.R(1, col::kTangentY) = 3.0;
   s.R(1, col::kTangentX) = -1.0;
   // element 2 has no tangent intersection point (0, 0): it stays 0
-  STAT(t.run, 1000.0, 2000.0);
+  computeStations(t.run, 1000.0, 2000.0);
   for (int e = 1; e <= 2; ++e) {
     EXPECT_EQ(s.R(e, col::kYStart), 1001.0);
     EXPECT_EQ(s.R(e, col::kYEnd), 1001.0);
@@ -241,7 +241,7 @@ TEST(STAT, CoordinatesGoBackToTheGlobalSystem) {
 // Side offsets: method code 50 and message 15 with the length of the offset
 // line.  The clothoid with a constant offset has a zero slant term and no
 // division by zero when the two lengths from the origin are equal.
-TEST(STAT, SideOffsetsReportTheOffsetLineLength) {
+TEST(ComputeStations, SideOffsetsReportTheOffsetLineLength) {
   struct Case {
     const char* name;
     double rb, re, a, len, sb, se;
@@ -269,7 +269,7 @@ TEST(STAT, SideOffsetsReportTheOffsetLineLength) {
     s.R(1, col::kCompLength) = c.len;
     s.R(1, col::kSBeg) = c.sb;
     s.R(1, col::kSEnd) = c.se;
-    STAT(t.run, 0.0, 0.0);
+    computeStations(t.run, 0.0, 0.0);
     EXPECT_EQ(s.M(1), 50) << c.name;
     const std::string out = t.listingUtf8();
     EXPECT_NE(out.find(" SIDEB.=" + std::string(c.message)), std::string::npos) << c.name << "\n" << out;
@@ -278,7 +278,7 @@ TEST(STAT, SideOffsetsReportTheOffsetLineLength) {
 
 // Regression: the chaining basis wrote stations into rows beyond N (the row
 // after a one-element alignment, row 0 of an empty one).
-TEST(STAT, StationsStayWithinTheAlignment) {
+TEST(ComputeStations, StationsStayWithinTheAlignment) {
   struct Case {
     int n, m1;
     double begPkt;
@@ -296,7 +296,7 @@ TEST(STAT, StationsStayWithinTheAlignment) {
     s.R(1, col::kLengthCopy) = 10.0;
     s.begPkt = c.begPkt;
     s.prNr = 100.0;
-    STAT(t.run, 5.0, 5.0);  // a write outside the table aborts a checked build
+    computeStations(t.run, 5.0, 5.0);  // a write outside the table aborts a checked build
     for (int e = c.n + 1; e <= c.n + 2; ++e) {
       EXPECT_EQ(s.R(e, col::kStationStart), 0.0) << c.n << " " << c.m1 << " " << c.begPkt;
       EXPECT_EQ(s.R(e, col::kStationEnd), 0.0) << c.n << " " << c.m1 << " " << c.begPkt;
@@ -306,14 +306,14 @@ TEST(STAT, StationsStayWithinTheAlignment) {
 
 // Regression: closing the open end of an element without length divided by 0
 // when the side offset at the new end was interpolated.
-TEST(M4GR, OpenEndWithoutLengthKeepsItsSideOffset) {
+TEST(FinishLastElement, OpenEndWithoutLengthKeepsItsSideOffset) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.n = 1;
   s.R(1, col::kElNr) = 1;
   s.R(1, col::kSBeg) = 1.0;
   s.R(1, col::kSEnd) = 3.0;
-  liro::alignment::M4GR(t.run);
+  liro::alignment::finishLastElement(t.run);
   EXPECT_EQ(s.R(1, col::kSEnd), 3.0);
   EXPECT_EQ(s.R(1, col::kCompLength), 0.0);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 using liro::alignment::kInfiniteRadius;
-using liro::alignment::STANZ;
+using liro::alignment::storeTable10;
 using liro::testing::TestRun;
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -35,7 +35,7 @@ void element(liro::alignment::Storage& s, int i, double rBeg, double rEnd, doubl
   s.M(i) = method;
 }
 
-TEST(STANZ, RecordsOfTheStoredElementsAndTheirCards) {
+TEST(StoreTable10, RecordsOfTheStoredElementsAndTheirCards) {
   TestRun t;
   auto& s = t.run.alignment;
   s.n = 4;
@@ -46,7 +46,7 @@ TEST(STANZ, RecordsOfTheStoredElementsAndTheirCards) {
   element(s, 5, 1.0, 1.0, 1.0, 11);                  // beyond N
   t.run.table10FileNamed = 1;
   t.run.table10.p = 7;
-  STANZ(t.run);
+  storeTable10(t.run);
   const auto& st = t.run.table10;
   EXPECT_EQ(st.p, 10);
   const double want[3][10] = {
@@ -68,7 +68,7 @@ TEST(STANZ, RecordsOfTheStoredElementsAndTheirCards) {
   EXPECT_EQ(t.lst.str(), "");
 }
 
-TEST(STANZ, CardsOnlyWhenTheFileWasNamedOrCard7AskedForThem) {
+TEST(StoreTable10, CardsOnlyWhenTheFileWasNamedOrCard7AskedForThem) {
   const struct {
     int named;
     double t10Switch;
@@ -81,13 +81,13 @@ TEST(STANZ, CardsOnlyWhenTheFileWasNamedOrCard7AskedForThem) {
     element(s, 1, 0.0, 0.0, 0.0, 11);
     s.t10Switch = c.t10Switch;
     t.run.table10FileNamed = c.named;
-    STANZ(t.run);
+    storeTable10(t.run);
     EXPECT_EQ(t.run.table10.p, 2);
     EXPECT_EQ(count(t.t10.str(), "\n"), c.written ? 2u : 0u) << c.named << " " << c.t10Switch;
   }
 }
 
-TEST(STANZ, StoreWrapsWithOneMessagePerWrap) {
+TEST(StoreTable10, StoreWrapsWithOneMessagePerWrap) {
   const struct {
     int p;
     int n;
@@ -107,7 +107,7 @@ TEST(STANZ, StoreWrapsWithOneMessagePerWrap) {
     s.n = c.n;
     for (int i = 1; i <= c.n; ++i) element(s, i, 0.0, 0.0, 0.0, 11);
     t.run.table10.p = c.p;
-    STANZ(t.run);
+    storeTable10(t.run);
     EXPECT_EQ(t.run.table10.p, c.pAfter) << c.p;
     EXPECT_EQ(t.run.table10.V(c.lastRecord, 1), c.n) << c.p;
     EXPECT_EQ(count(t.listingUtf8(), " LAGRINGSOMRÅDE FULLT , LAGRING FRA BEGYNNELSEN\n"),
@@ -116,10 +116,10 @@ TEST(STANZ, StoreWrapsWithOneMessagePerWrap) {
   }
 }
 
-TEST(STANZ, TraceLine) {
+TEST(StoreTable10, TraceLine) {
   TestRun t;
   t.run.alignment.printSwitch = -1.0;
-  STANZ(t.run);
+  storeTable10(t.run);
   EXPECT_EQ(t.lst.str(), "\n ***STANZ\n");
   EXPECT_EQ(t.run.table10.p, 1);
 }

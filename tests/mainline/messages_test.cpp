@@ -13,7 +13,7 @@ namespace {
 
 using liro::mainline::Context;
 using liro::mainline::Storage;
-using liro::mainline::TEXT;
+using liro::mainline::printMessage;
 using liro::testing::JobTestRun;
 
 struct Fixture {
@@ -63,27 +63,27 @@ TEST(MainLineMessages, TextsAndLayouts) {
   };
   for (const Case& k : cases) {
     Fixture f;
-    TEXT(f.c, k.k, k.i, k.j, k.x);
+    printMessage(f.c, k.k, k.i, k.j, k.x);
     EXPECT_EQ(f.text(), k.expected) << "message " << k.k;
   }
   // Outside 1..29: message 1.
   Fixture a, b;
-  TEXT(a.c, 30);
-  TEXT(b.c, 1);
+  printMessage(a.c, 30);
+  printMessage(b.c, 1);
   EXPECT_EQ(a.text(), b.text());
 }
 
 TEST(MainLineMessages, HeadingsKeepThePageNumber) {
   Fixture f;
   f.s->pageNumber = 4;
-  TEXT(f.c, 10);
+  printMessage(f.c, 10);
   EXPECT_EQ(f.s->pageNumber, 0);
   EXPECT_NE(f.text().find(" KONTROLL- OG FEILUTSKRIFTER LIRO-2103\n \n PROSJ.NR."), std::string::npos);
   f.s->pagePointCount = 9;
-  TEXT(f.c, 17);
+  printMessage(f.c, 17);
   EXPECT_EQ(f.s->pageNumber, 1);
   EXPECT_EQ(f.s->pagePointCount, 0);
-  TEXT(f.c, 18);
+  printMessage(f.c, 18);
   EXPECT_EQ(f.s->pageNumber, 2);
   const std::string t = f.text();
   EXPECT_NE(t.find("                    L I N J E U T S E T T I N G                   SIDE\n"
@@ -100,7 +100,7 @@ TEST(MainLineMessages, HeadingsKeepThePageNumber) {
             std::string::npos);
   // Messages 27 to 29: the control-listing heading and an element-list heading.
   Fixture g;
-  TEXT(g.c, 29);
+  printMessage(g.c, 29);
   EXPECT_NE(g.text().find("LIRO-2103"), std::string::npos);
   EXPECT_NE(g.text().find(" PKT  EL.  BEGYNNEL."), std::string::npos);
 }
@@ -108,7 +108,7 @@ TEST(MainLineMessages, HeadingsKeepThePageNumber) {
 TEST(MainLineMessages, TraceLine) {
   Fixture f;
   f.s->trace = -1;
-  TEXT(f.c, 5, 1, 2, 3.5);
+  printMessage(f.c, 5, 1, 2, 3.5);
   EXPECT_EQ(f.text(), " *** TEXT         5         1         2            3.500\n");
 }
 

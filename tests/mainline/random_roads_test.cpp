@@ -14,6 +14,7 @@
 
 #include "listing/cp865.hpp"
 #include "support/independent_geometry.hpp"
+#include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 
 namespace {
@@ -67,6 +68,7 @@ double field(const std::string& line, std::size_t from, std::size_t width) {
 struct Road {
   std::vector<Element> elements;
   double total = 0.0;
+  bool compound = false;  // holds a clothoid between two circles
 };
 
 Road drawRoad(std::mt19937& rng) {
@@ -90,6 +92,23 @@ Road drawRoad(std::mt19937& rng) {
     const double a = std::sqrt(std::fabs(r) * lc);
     add(0, r, a, lc);
     add(r, r, 0, 20.0 + std::min(600.0, std::fabs(r)) * u(rng));
+    if (u(rng) < 0.4) {
+      // A compound curve: a clothoid between two circles of one turn (both
+      // radii finite, the curvature falling or rising), then the second circle.
+      const double r2 = r * (u(rng) < 0.5 ? 0.5 + 0.3 * u(rng) : 1.4 + 0.8 * u(rng));
+      // A at most the smaller radius: tangent angles of half a radian or less.
+      const double a2 = std::min(std::fabs(r), std::fabs(r2)) * (0.4 + 0.6 * u(rng));
+      const double len = a2 * a2 * std::fabs(1.0 / r2 - 1.0 / r);
+      if (len > 5.0 && len < 400.0) {
+        add(r, r2, a2, len);
+        add(r2, r2, 0, 20.0 + std::min(400.0, std::fabs(r2)) * u(rng));
+        const double lc2 = 30.0 + 120.0 * u(rng);
+        add(r2, 0, std::sqrt(std::fabs(r2) * lc2), lc2);
+        add(0, 0, 0, 40.0 + 200.0 * u(rng));
+        road.compound = true;
+        continue;
+      }
+    }
     add(r, 0, a, lc);
     add(0, 0, 0, 40.0 + 200.0 * u(rng));
   }
@@ -140,15 +159,84 @@ std::string deckOf(const Road& road, const std::vector<SinglePoint>& points, dou
   return d.str();
 }
 
-// Element and distance along it of a station.
-const Element* elementAt(const Road& road, double station, double& s) {
-  for (const Element& e : road.elements) {
-    if (station >= e.beginStation - 1e-6 && station <= e.beginStation + e.length + 1e-6) {
-      s = station - e.beginStation;
-      return &e;
+// Checks every station pair and every single point of a 2103 listing against
+// the drawn road: the main-line point, direction and AVSTAND, the adjusted
+// line's station, offset, direction and point, the single points' stations,
+// distances, directions and feet.  At an element's begin the element before
+// and the one after are both candidates.  Returns the pairs and points checked.
+struct Checked {
+  int pairs = 0, points = 0;
+};
+Checked checkListing(const std::string& text, const Road& road, const std::vector<SinglePoint>& points, double tol) {
+  Checked n;
+  std::istringstream lines(text);
+  std::string line, hl, pointLine;
+  bool inPoints = false;
+  while (std::getline(lines, line)) {
+    if (line.find("ENKELTPUNKT FRA HOVEDLINJE") != std::string::npos) inPoints = true;
+    if (line.find("JUSTERT LINJE FRA HOVEDLINJE") != std::string::npos) inPoints = false;
+    if (inPoints) {
+      // Form 6: the point line, then the foot line.
+      if (line.size() >= 63 && line.find("RETN") == std::string::npos && line.find("PKT") == std::string::npos) {
+        if (!pointLine.empty() && !std::isnan(field(line, 6, 11))) {
+          const int number = static_cast<int>(field(pointLine, 1, 5));
+          const SinglePoint* sp = nullptr;
+          for (const SinglePoint& p : points) {
+            if (p.number == number) sp = &p;
+          }
+          EXPECT_NE(sp, nullptr) << pointLine;
+          if (sp == nullptr) return n;
+          const Element& e = road.elements[static_cast<std::size_t>(sp->element - 1)];
+          const Pose foot = poseAt(e, sp->s);
+          EXPECT_NEAR(field(line, 6, 11), e.beginStation + sp->s, tol) << line;
+          EXPECT_NEAR(field(line, 29, 10), sp->offset, tol) << line;
+          EXPECT_NEAR(gradDiff(field(line, 17, 12), toGrads(foot.dir)), 0.0, 5e-3) << line;
+          EXPECT_NEAR(field(line, 39, 13), foot.x, tol) << line;
+          EXPECT_NEAR(field(line, 52, 11), foot.y, tol) << line;
+          EXPECT_NEAR(field(pointLine, 6, 46), sp->x, 1e-3) << pointLine;
+          ++n.points;
+          pointLine.clear();
+        } else {
+          pointLine = line;
+        }
+      }
+      continue;
     }
+    if (line.size() < 70 || line.find("SIDEAVST") != std::string::npos) continue;
+    if (line.compare(0, 3, " HL") == 0) {
+      hl = line;
+      continue;
+    }
+    if (line.compare(0, 3, " JL") != 0 || hl.empty()) continue;
+    const double station = field(hl, 9, 11);
+    const Element* best = nullptr;
+    double bestS = 0.0;
+    for (const Element& e : road.elements) {
+      if (station < e.beginStation - 1e-6 || station > e.beginStation + e.length + 1e-6) continue;
+      const double s = station - e.beginStation;
+      const double d = e.d1 + (e.d2 - e.d1) * s / e.length;
+      if (best == nullptr || std::fabs(field(hl, 20, 9) - d) < 1e-3) {
+        best = &e;
+        bestS = s;
+      }
+    }
+    EXPECT_NE(best, nullptr) << hl;
+    if (best == nullptr) return n;
+    const Pose p = poseAt(*best, bestS);
+    const double d = best->d1 + (best->d2 - best->d1) * bestS / best->length;
+    EXPECT_NEAR(field(hl, 45, 13), p.x, tol) << hl;
+    EXPECT_NEAR(field(hl, 58, 12), p.y, tol) << hl;
+    EXPECT_NEAR(gradDiff(field(hl, 29, 16), toGrads(p.dir)), 0.0, 5e-3) << hl;
+    EXPECT_NEAR(field(hl, 20, 9), d, tol) << hl;
+    EXPECT_NEAR(field(line, 9, 11), station, tol) << line;
+    EXPECT_NEAR(field(line, 20, 9), d, tol) << line;
+    EXPECT_NEAR(gradDiff(field(line, 29, 16), toGrads(p.dir)), 0.0, 5e-3) << line;
+    EXPECT_NEAR(field(line, 45, 13), p.x + d * std::cos(p.dir + M_PI / 2), tol) << line;
+    EXPECT_NEAR(field(line, 58, 12), p.y + d * std::sin(p.dir + M_PI / 2), tol) << line;
+    ++n.pairs;
+    hl.clear();
   }
-  return nullptr;
+  return n;
 }
 
 TEST(MainLineRandomRoads, EveryPrintedPointOnTheDrawnRoad) {
@@ -177,68 +265,81 @@ TEST(MainLineRandomRoads, EveryPrintedPointOnTheDrawnRoad) {
     const std::string text = r.listingUtf8();
     ASSERT_EQ(text.find("BEREGNING AVBRUTT"), std::string::npos) << text;
     ASSERT_EQ(text.find("KONVERGERER IKKE"), std::string::npos) << text;
-    std::istringstream lines(text);
-    std::string line, hl;
-    int pairs = 0;
-    bool inPoints = false;
-    std::string pointLine;
-    while (std::getline(lines, line)) {
-      if (line.find("ENKELTPUNKT FRA HOVEDLINJE") != std::string::npos) inPoints = true;
-      if (inPoints) {
-        // Form 6: the point line, then the foot line.
-        if (line.size() >= 63 && line.find("RETN") == std::string::npos && line.find("PKT") == std::string::npos) {
-          const double v7 = field(line, 6, 11);
-          if (!pointLine.empty() && !std::isnan(v7)) {
-            const int number = static_cast<int>(field(pointLine, 1, 5));
-            const SinglePoint* sp = nullptr;
-            for (const SinglePoint& p : points) {
-              if (p.number == number) sp = &p;
-            }
-            ASSERT_NE(sp, nullptr) << pointLine;
-            const Element& e = road.elements[static_cast<std::size_t>(sp->element - 1)];
-            const Pose foot = poseAt(e, sp->s);
-            EXPECT_NEAR(field(line, 6, 11), e.beginStation + sp->s, 3e-3) << line;
-            EXPECT_NEAR(field(line, 29, 10), sp->offset, 3e-3) << line;
-            EXPECT_NEAR(gradDiff(field(line, 17, 12), toGrads(foot.dir)), 0.0, 5e-3) << line;
-            EXPECT_NEAR(field(line, 39, 13), foot.x, 3e-3) << line;
-            EXPECT_NEAR(field(line, 52, 11), foot.y, 3e-3) << line;
-            ++pointsChecked;
-            pointLine.clear();
-          } else {
-            pointLine = line;
-          }
-        }
-        continue;
-      }
-      if (line.size() < 70 || line.find("SIDEAVST") != std::string::npos) continue;
-      if (line.compare(0, 3, " HL") == 0) {
-        hl = line;
-        continue;
-      }
-      if (line.compare(0, 3, " JL") != 0 || hl.empty()) continue;
-      const double station = field(hl, 9, 11);
-      double s = 0.0;
-      const Element* e = elementAt(road, station, s);
-      ASSERT_NE(e, nullptr) << hl;
-      const Pose p = poseAt(*e, s);
-      const double d = e->d1 + (e->d2 - e->d1) * s / e->length;
-      EXPECT_NEAR(field(hl, 45, 13), p.x, 3e-3) << hl;
-      EXPECT_NEAR(field(hl, 58, 12), p.y, 3e-3) << hl;
-      EXPECT_NEAR(gradDiff(field(hl, 29, 16), toGrads(p.dir)), 0.0, 5e-3) << hl;
-      EXPECT_NEAR(field(hl, 20, 9), d, 3e-3) << hl;
-      EXPECT_NEAR(field(line, 9, 11), station, 3e-3) << line;
-      EXPECT_NEAR(field(line, 20, 9), d, 3e-3) << line;
-      EXPECT_NEAR(gradDiff(field(line, 29, 16), toGrads(p.dir)), 0.0, 5e-3) << line;
-      EXPECT_NEAR(field(line, 45, 13), p.x + d * std::cos(p.dir + M_PI / 2), 3e-3) << line;
-      EXPECT_NEAR(field(line, 58, 12), p.y + d * std::sin(p.dir + M_PI / 2), 3e-3) << line;
-      ++pairs;
-      hl.clear();
-    }
+    // A clothoid between two circles lies far from its origin, which its
+    // set-up finds from the rounded end points: a few millimetres more.
+    const Checked n = checkListing(text, road, points, road.compound ? 5e-3 : 3e-3);
+    pointsChecked += n.points;
     // Every generated station is printed, but element begins that only the
     // main line passes.
-    EXPECT_GE(pairs, static_cast<int>(road.total / interval * 0.8)) << text;
+    EXPECT_GE(n.pairs, static_cast<int>(road.total / interval * 0.8)) << text;
   }
   EXPECT_GT(pointsChecked, 300);
+}
+
+// The two worked decks: every printed value against the road they were drawn from.
+Road drawnFrom(Pose start, const std::vector<Element>& given) {
+  Road road;
+  double station = 0.0;
+  for (Element e : given) {
+    if (e.a != 0.0) e.length = e.a * e.a * std::fabs(curvature(e.rEnd) - curvature(e.rBeg));
+    e.beginStation = station;
+    e.begin = start;
+    e.end = poseAt(e, e.length);
+    start = e.end;
+    station += e.length;
+    road.elements.push_back(e);
+  }
+  road.total = station;
+  return road;
+}
+
+SinglePoint pointOn(const Road& road, int number, int element, double s, double offset) {
+  const Pose q = poseAt(road.elements[static_cast<std::size_t>(element - 1)], s);
+  return {number, element, s, offset, q.x + offset * std::cos(q.dir + M_PI / 2), q.y + offset * std::sin(q.dir + M_PI / 2)};
+}
+
+TEST(MainLineDecks, StraightAndCurvedDecksAgainstTheirRoads) {
+  {
+    auto el = [](double len, double d) {
+      Element e;
+      e.length = len;
+      e.d1 = e.d2 = d;
+      return e;
+    };
+    const Road road = drawnFrom(Pose{2000.0, 1000.0, 0.0}, {el(150.0, 3.5), el(150.0, 7.0)});
+    const std::vector<SinglePoint> points{pointOn(road, 101, 1, 50.0, 5.0), pointOn(road, 102, 2, 50.0, -5.0)};
+    const std::string text = liro::testing::runDeck(liro::testing::readDeck("mainline/straight_two_chains")).listingUtf8();
+    const Checked n = checkListing(text, road, points, 1e-3);
+    EXPECT_EQ(n.pairs, 8 + 9);  // chain 1: 0 to 140; chain 2: 150 to the end point 300
+    EXPECT_EQ(n.points, 2);
+    EXPECT_NE(text.find(" UTSETTING AV PKT. NR.   103 IKKE MULIG PÅ EL. NR.    1."), std::string::npos);
+  }
+  {
+    auto el = [](double rb, double re, double a, double len, double d1, double d2) {
+      Element e;
+      e.rBeg = rb;
+      e.rEnd = re;
+      e.a = a;
+      e.length = len;
+      e.d1 = d1;
+      e.d2 = d2;
+      return e;
+    };
+    const Road road = drawnFrom(Pose{2000.0, 1000.0, M_PI / 4},
+                                {el(0, 0, 0, 100.0, 3.5, 3.5), el(0, 300, 150, 0, 3.5, 5.0),
+                                 el(300, 300, 0, 120.0, 5.0, 5.0), el(300, 0, 150, 0, 5.0, 3.5),
+                                 el(0, 0, 0, 100.0, 3.5, 3.5)});
+    const std::vector<SinglePoint> points{
+        pointOn(road, 202, 2, 40.0, 0.0), pointOn(road, 203, 3, 60.0, -4.0), pointOn(road, 204, 3, 0.0, 6.0),
+        pointOn(road, 205, 4, 30.0, 2.5), pointOn(road, 206, 5, 50.0, -10.0)};
+    const std::string text = liro::testing::runDeck(liro::testing::readDeck("mainline/curved_widening")).listingUtf8();
+    // Single point 201 (1040, 2050) lies off element 1; the rest were drawn.
+    std::vector<SinglePoint> all = points;
+    all.push_back({201, 1, 63.6396, 7.0711, 1040.0, 2050.0});
+    const Checked n = checkListing(text, road, all, 2e-3);
+    EXPECT_GE(n.pairs, 23);
+    EXPECT_EQ(n.points, 6);
+  }
 }
 
 }  // namespace

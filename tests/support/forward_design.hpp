@@ -46,6 +46,7 @@ struct Element {
   Given given = Given::Shape;
   bool parameterUnknown = false;  // clothoid written with parameter 0
   bool lengthGiven = false;       // LENGDE on the element card
+  double cardLength = 0.0;        // not 0: the LENGDE written (measured from a given point), else the length
   double approxRadius = 0.0;      // not 0: element code 3 with this radius on the card
   double fraction = 0.5;          // SidePoint / PassPoint: where along the element the point lies
   double extBefore = 0.0, extAfter = 0.0;  // TwoPoints on a line: the points lie this far beyond its ends
@@ -184,7 +185,7 @@ inline std::string deckOf(const std::vector<Element>& els, const std::string& ti
     const double r0 = e.approxRadius != 0.0 ? e.approxRadius : e.rBeg;
     const double r1 = e.approxRadius != 0.0 ? e.approxRadius : e.rEnd;
     const double a = e.isClothoid() && !e.parameterUnknown ? e.a : 0.0;
-    const double len = e.lengthGiven ? e.length : 0.0;
+    const double len = e.lengthGiven ? (e.cardLength != 0.0 ? e.cardLength : e.length) : 0.0;
     d += "2 " + std::to_string(e.nr) + " " + num(r0) + " " + num(r1) + " " + num(a) + " " + num(len) + " " +
          (e.approxRadius != 0.0 ? "3" : "0") + "\n";
     const GivenPoints g = givenPoints(e);
@@ -259,7 +260,8 @@ inline void expectDesign(const std::vector<result::Element>& printed, const std:
   for (const Element& d : design) rMax = std::max({rMax, std::fabs(d.rBeg), std::fabs(d.rEnd)});
   double sensitivity = 0.0;  // of a tangent point to the rounding, for a parameter found from a shift
   for (const Element& d : design) {
-    if (d.parameterUnknown) sensitivity = std::max(sensitivity, 6.0 * std::max(std::fabs(d.rBeg), std::fabs(d.rEnd)) / d.length);
+    if (d.parameterUnknown)
+      sensitivity = std::max(sensitivity, 6.0 / std::fabs(curvature(d.rEnd) - curvature(d.rBeg)) / d.length);
   }
   const double designTol = tol.design + 4e-5 * rMax + 0.0015 * sensitivity;
   double rMin = 1e300;
@@ -290,12 +292,18 @@ inline void expectDesign(const std::vector<result::Element>& printed, const std:
       // An approximate radius is searched until the circle passes its point
       // (rounded to mm) within 0.5 mm, which may be met millimetres off the
       // design's radius; the point itself is checked below.
-      EXPECT_NEAR(p.rBeg, d.rBeg, d.approxRadius != 0.0 ? 0.05 + 5e-5 * std::fabs(d.rBeg) : 0.0005);
+      // A point s along the arc from where it leaves a tangent fixes the
+      // radius only to 2 R^2 / s^2 times its own rounding.
+      const double s = std::max(1.0, std::min(d.fraction, 1.0 - d.fraction) * d.length);
+      EXPECT_NEAR(p.rBeg, d.rBeg,
+                  d.approxRadius != 0.0 ? 0.05 + 5e-5 * std::fabs(d.rBeg) + 0.0015 * 2.0 * d.rBeg * d.rBeg / (s * s)
+                                        : 0.0005);
       EXPECT_NEAR(p.rEnd, p.rBeg, 0.0005);
     } else {
       // A parameter found from a shift p = A^4 / (24 R^3): 1 mm of shift is
       // 6 R^3 / A^3 mm of parameter.
-      const double r = std::max(std::fabs(d.rBeg), std::fabs(d.rEnd));
+      // Between two circles, the radius of the same change of curvature from a straight.
+      const double r = 1.0 / std::fabs(curvature(d.rEnd) - curvature(d.rBeg));
       EXPECT_NEAR(p.param, d.a, d.parameterUnknown ? 0.003 * d.a + 0.0015 * 6.0 * std::pow(r / d.a, 3.0) : 0.0006);
       // The printed radii describe the printed clothoid: L = A^2 |1/R2 - 1/R1|.
       EXPECT_NEAR(p.length, p.param * p.param * std::fabs(curvature(p.rEnd) - curvature(p.rBeg)), 0.003);

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 #include "traverse/road.hpp"
 
@@ -158,5 +159,41 @@ TEST_P(RandomRoadChords, ChordPointsFromTheTraverseAndTheLineFromTheChords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomRoadChords, ::testing::Range(1, 31));
+
+}  // namespace
+
+namespace {
+
+using namespace liro::testing;
+
+// The blessed listing of the line-and-circle deck, every printed value
+// against the geometry of the deck's own data.
+TEST(TraverseDeckListing, LineAndCircleAgainstItsGeometry) {
+  Road road;
+  RoadElement line;
+  line.length = 100.0;
+  line.begin = Pose{2000.0, 1000.0, M_PI / 4};
+  line.end = Road::along(line, 100.0);
+  RoadElement arc;
+  arc.rBeg = arc.rEnd = 300.0;
+  arc.length = 80.0;
+  arc.begin = line.end;
+  arc.end = Road::along(arc, 80.0);
+  road.elements = {line, arc};
+  const std::vector<TraversePoint> traverse{{101, 1010.0, 1990.0}, {102, 1080.0, 2030.0}, {103, 1140.0, 2110.0}};
+  const std::string lst = liro::listing::cp865ToUtf8(readFile(std::string(LIRO_SOURCE_DIR) +
+                                                               "/tests/decks/traverse/line_circle.lst"));
+  const auto points = printedPoints(lst);
+  ASSERT_EQ(points.size(), 10u) << lst;  // three tangent points, seven line points
+  for (const auto& p : points) {
+    double x, y;
+    road.pointAt(p.station, x, y);
+    EXPECT_NEAR(p.x, x, kPointTolerance) << p.station;
+    EXPECT_NEAR(p.y, y, kPointTolerance) << p.station;
+    if (p.kind != "T") {
+      EXPECT_TRUE(matchesSomeSide(traverse, p, x, y)) << p.station;
+    }
+  }
+}
 
 }  // namespace

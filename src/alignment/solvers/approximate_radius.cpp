@@ -25,7 +25,7 @@ constexpr int kMaxRestarts = 3;
 constexpr int kMaxOneSidedTrials = 35;
 // Belt and braces over both series, which are bounded by their own rules.
 constexpr int kTrialCap = 400;
-// MET5 past its own convergence: trials while they get closer, and how close.
+// approximateRadiusGapMethod past its own convergence: trials while they get closer, and how close.
 constexpr int kPolishTrials = 8;
 constexpr double kPolished = 1e-7;
 
@@ -131,9 +131,9 @@ TrialStep OneSidedRadiusSeries::failed(double radius) {
   return tryRadius((radius + rPrev_) / 2.0);
 }
 
-// --- MET5 --------------------------------------------------------------------
+// --- approximateRadiusGapMethod --------------------------------------------------------------------
 
-void MET5(Context& run, int f, int g, int k) {
+void approximateRadiusGapMethod(Context& run, int f, int g, int k) {
   auto& s = run.alignment;
   trace3(run, " *** MET5", f, g, k);
   s.status = 0;
@@ -141,7 +141,7 @@ void MET5(Context& run, int f, int g, int k) {
   s.savedAfter = 0;
 
   if (f < 1 || g > s.n || !(f < k && k < g)) {
-    FEILEL(run, 16, s.R(f, col::kElNr));
+    reportComputationError(run, 16, s.R(f, col::kElNr));
     s.status = kNoSolution;
     return;
   }
@@ -166,7 +166,7 @@ void MET5(Context& run, int f, int g, int k) {
   // of K's point from the circle, or the arc length), or false.
   const auto runTrial = [&](double& value) {
     s.R(k, col::kREnd) = s.R(k, col::kRBeg);
-    MET1(run, f, g, k);
+    gapMethod(run, f, g, k);
     if (s.status == kNoSolution) return false;
     value = pointMode ? std::hypot(py - s.R(k, col::kCentreY), px - s.R(k, col::kCentreX)) -
                             std::fabs(s.R(k, col::kRBeg))
@@ -231,7 +231,7 @@ void MET5(Context& run, int f, int g, int k) {
         runTrial(e);
       }
       s.status = 0;
-      FEILEL(run, 17, s.R(f, col::kElNr), s.R(g, col::kElNr));
+      reportComputationError(run, 17, s.R(f, col::kElNr), s.R(g, col::kElNr));
       return;
     }
     if (step.kind == TrialStep::kFailed) break;
@@ -242,11 +242,11 @@ void MET5(Context& run, int f, int g, int k) {
     }
     setUp(radius, step.radius);
   }
-  FEILEL(run, 16, s.R(f, col::kElNr));
+  reportComputationError(run, 16, s.R(f, col::kElNr));
   s.status = kNoSolution;
 }
 
-// --- MET6 --------------------------------------------------------------------
+// --- approximateRadiusOneSidedMethod --------------------------------------------------------------------
 
 namespace {
 
@@ -274,7 +274,7 @@ int prepareRun(Context& run, int f, bool forward) {
         s.R(e, col::kCompLength) = s.R(e, col::kLengthCopy);
       }
       copyRow(s, c, j);
-      if (cut.beyond) FEILEL(run, 1, s.R(c, col::kElNr), cut.length, s.R(c, col::kLengthCopy));
+      if (cut.beyond) reportComputationError(run, 1, s.R(c, col::kElNr), cut.length, s.R(c, col::kLengthCopy));
     }
     return c;
   }
@@ -291,14 +291,14 @@ int prepareRun(Context& run, int f, bool forward) {
       s.M(e) = 100;
     }
     copyRow(s, f, j);
-    if (cut.beyond) FEILEL(run, 1, s.R(f, col::kElNr), cut.length, s.R(f, col::kLengthCopy));
+    if (cut.beyond) reportComputationError(run, 1, s.R(f, col::kElNr), cut.length, s.R(f, col::kLengthCopy));
   }
   return f;
 }
 
 }  // namespace
 
-void MET6(Context& run, int& a1, int a2, int d) {
+void approximateRadiusOneSidedMethod(Context& run, int& a1, int a2, int d) {
   auto& s = run.alignment;
   trace3(run, " *** MET6", a1, a2, d);
   s.status = 0;
@@ -310,7 +310,7 @@ void MET6(Context& run, int& a1, int a2, int d) {
   int f = forward ? a1 : a2;
   const int k = forward ? a2 : a1;
   if (f < 1 || f > s.n || k < 1 || k > s.n || (k - f) * dd <= 0) {
-    MET2(run, a1, a2, d);  // refuses it with its own message
+    oneSidedMethod(run, a1, a2, d);  // refuses it with its own message
     return;
   }
 
@@ -338,7 +338,7 @@ void MET6(Context& run, int& a1, int a2, int d) {
     if (e == k) break;
   }
   if (c == 0) {
-    MET2(run, a1, a2, d);
+    oneSidedMethod(run, a1, a2, d);
     return;
   }
   const double r0 = s.R(c, col::kRBeg);
@@ -357,47 +357,89 @@ void MET6(Context& run, int& a1, int a2, int d) {
   RowSnapshot trialRows;
   for (int e = std::max(1, std::min(f, k) - 1); e <= std::min(s.n, std::max(f, k) + 1); ++e) trialRows.save(s, e);
 
+  // The next trial starts from the saved rows with the new radius.
+  const auto setUp = [&](double tried, double next) {
+    trialRows.restore(s);
+    if (c - 1 >= lo && c - 1 <= hi) follow(s, c - 1, col::kREnd, tried, r0, next);
+    if (c + 1 >= lo && c + 1 <= hi) follow(s, c + 1, col::kRBeg, tried, r0, next);
+    s.R(c, col::kRBeg) = next;
+    s.R(c, col::kREnd) = next;
+    savedF.restore(s);
+    const int after = f + dd;
+    if (forward) {
+      s.R(after, col::kYStart) = 0.0;
+      s.R(after, col::kXStart) = 0.0;
+    } else {
+      s.R(after, col::kYEnd) = 0.0;
+      s.R(after, col::kXEnd) = 0.0;
+    }
+    s.R(after, col::kDirStart) = 0.0;
+    s.R(after, col::kDirEnd) = 0.0;
+    s.R(k, col::kYStart) = k5;
+    s.R(k, col::kXStart) = k6;
+    s.R(k, col::kXEnd) = k10;
+  };
+
   OneSidedRadiusSeries series(r0, target, dd);
+  bool havePrev = false;  // the last successful trial before this one
+  double prevR = 0.0, prevE = 0.0;
   for (int trial = 0;; ++trial) {
     run.tick();
     if (trial >= kTrialCap) break;
-    MET2(run, a1, a2, d);
+    oneSidedMethod(run, a1, a2, d);
     const double radius = s.R(c, col::kRBeg);
+    const bool ok = s.status != kNoSolution;
+    const double length = s.R(f, col::kCompLength);
     TrialStep step;
-    if (s.status != kNoSolution) {
-      step = series.succeeded(radius, s.R(f, col::kCompLength));
+    if (ok) {
+      step = series.succeeded(radius, length);
     } else {
       s.status = 0;
       step = series.failed(radius);
     }
     if (step.kind == TrialStep::kConverged) {
+      // Within 0.5 mm of F's length: a plain secant goes on while it gets
+      // closer (the radius may still be decimetres off on a long arc).
+      double bestR = radius, bestMiss = std::fabs(target - length), r1 = prevR, e1 = prevE, r2 = radius,
+             e2 = length;
+      double current = radius;
+      bool currentOk = true;
+      for (int i = 0; havePrev && i < kPolishTrials && bestMiss > kPolished; ++i) {
+        run.tick();
+        const double den = e2 - e1;
+        if (den == 0.0) break;
+        const double next = r2 + (target - e2) * (r2 - r1) / den;
+        if (!std::isfinite(next) || next == r2) break;
+        setUp(current, next);
+        current = next;
+        oneSidedMethod(run, a1, a2, d);
+        currentOk = s.status != kNoSolution;
+        const double e = s.R(f, col::kCompLength);
+        if (!currentOk || !(std::fabs(target - e) < bestMiss)) break;
+        bestMiss = std::fabs(target - e);
+        bestR = next;
+        r1 = r2;
+        e1 = e2;
+        r2 = next;
+        e2 = e;
+      }
+      if (current != bestR || !currentOk) {
+        setUp(current, bestR);
+        oneSidedMethod(run, a1, a2, d);
+      }
       s.status = 0;
-      FEILEL(run, 17, s.R(f, col::kElNr), s.R(k, col::kElNr));
+      reportComputationError(run, 17, s.R(f, col::kElNr), s.R(k, col::kElNr));
       return;
     }
     if (step.kind == TrialStep::kFailed) break;
-
-    trialRows.restore(s);
-    if (c - 1 >= lo && c - 1 <= hi) follow(s, c - 1, col::kREnd, radius, r0, step.radius);
-    if (c + 1 >= lo && c + 1 <= hi) follow(s, c + 1, col::kRBeg, radius, r0, step.radius);
-    s.R(c, col::kRBeg) = step.radius;
-    s.R(c, col::kREnd) = step.radius;
-    savedF.restore(s);
-    const int next = f + dd;
-    if (forward) {
-      s.R(next, col::kYStart) = 0.0;
-      s.R(next, col::kXStart) = 0.0;
-    } else {
-      s.R(next, col::kYEnd) = 0.0;
-      s.R(next, col::kXEnd) = 0.0;
+    if (ok) {
+      havePrev = true;
+      prevR = radius;
+      prevE = length;
     }
-    s.R(next, col::kDirStart) = 0.0;
-    s.R(next, col::kDirEnd) = 0.0;
-    s.R(k, col::kYStart) = k5;
-    s.R(k, col::kXStart) = k6;
-    s.R(k, col::kXEnd) = k10;
+    setUp(radius, step.radius);
   }
-  FEILEL(run, 16, s.R(f, col::kElNr));
+  reportComputationError(run, 16, s.R(f, col::kElNr));
   s.status = kNoSolution;
 }
 

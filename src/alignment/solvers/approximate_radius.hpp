@@ -1,12 +1,12 @@
-// Circles of approximate radius: repeated runs of the gap method (MET5) and
-// the one-sided method (MET6) with trial radii, until the circle passes
-// through its own point, has its given arc length (MET5), or the fixed
-// element gets its own length (MET6).
+// Circles of approximate radius: repeated runs of the gap method (approximateRadiusGapMethod) and
+// the one-sided method (approximateRadiusOneSidedMethod) with trial radii, until the circle passes
+// through its own point, has its given arc length (approximateRadiusGapMethod), or the fixed
+// element gets its own length (approximateRadiusOneSidedMethod).
 //
-// Radii and lengths in metres.  Success: FEILEL 17 (notice).  Failure:
-// FEILEL 16 and the status word kNoSolution.  Every series is bounded (25
-// trials per series and 3 restarts for MET5, 35 trials and the radius
-// alternation up to 1.3 r0 for MET6); a zero secant denominator ends the
+// Radii and lengths in metres.  Success: reportComputationError 17 (notice).  Failure:
+// reportComputationError 16 and the status word kNoSolution.  Every series is bounded (25
+// trials per series and 3 restarts for approximateRadiusGapMethod, 35 trials and the radius
+// alternation up to 1.3 r0 for approximateRadiusOneSidedMethod); a zero secant denominator ends the
 // series as a failure.
 #pragma once
 
@@ -17,12 +17,12 @@ namespace liro::alignment::solvers {
 // MET5 (methods 5 and 6): F and G the fixed elements, K the circle of
 // approximate radius between them; column 4 of K is 0 (aim at K's own point,
 // columns 5 and 6) or the arc length to reach.
-void MET5(Context& run, int f, int g, int k);
+void approximateRadiusGapMethod(Context& run, int f, int g, int k);
 
-// MET6 (method 7): arguments as MET2.  For a table-10 run it may replace the
+// MET6 (method 7): arguments as oneSidedMethod.  For a table-10 run it may replace the
 // caller's a1 by the run's last element.  Without an element of approximate
-// radius between F and K it runs MET2 once and returns its status.
-void MET6(Context& run, int& a1, int a2, int d);
+// radius between F and K it runs oneSidedMethod once and returns its status.
+void approximateRadiusOneSidedMethod(Context& run, int& a1, int a2, int d);
 
 // --- The trial-radius sequences, exposed for testing --------------------
 
@@ -32,7 +32,7 @@ struct TrialStep {
   double radius = 0.0;  // the next radius to try (kTry)
 };
 
-// MET5's sequence.  The caller starts each trial with startTrial() (false:
+// approximateRadiusGapMethod's sequence.  The caller starts each trial with startTrial() (false:
 // the trials are used up) and reports the trial's outcome.
 class GapRadiusSeries {
  public:
@@ -59,7 +59,7 @@ class GapRadiusSeries {
   double ePrev_ = 0.0;
 };
 
-// MET6's sequence; direction d of the one-sided method.
+// approximateRadiusOneSidedMethod's sequence; direction d of the one-sided method.
 class OneSidedRadiusSeries {
  public:
   OneSidedRadiusSeries(double r0, double target, int d) : r0_(r0), target_(target), d_(d) {}

@@ -27,36 +27,23 @@ constexpr int kBase1 = 94;
 constexpr int kBase2 = 97;
 constexpr double kCollapsed = 9.999999747e-05;  // C1's interval, straight K
 
-struct Interval {
-  double lo = 0.0, hi = 0.0;
-};
-
-// The interval around samples j-2 .. j of the table at `base`, widened by
-// 1/factor of each neighbouring interval (not beyond the table's ends).
-Interval around(const Storage& s, int base, int j, int np, double factor) {
-  Interval iv;
-  iv.lo = s.R(base, j - 2) - (j == 3 ? 0.0 : (s.R(base, j - 2) - s.R(base, j - 4)) / factor);
-  iv.hi = s.R(base, j) + (j == np ? 0.0 : (s.R(base, j + 2) - s.R(base, j)) / factor);
-  return iv;
-}
-
 // Fixes clothoid c at the length in column 7 (c2: column 11) and returns the
 // point r to the right of its chain end towards K, with the direction there.
 Pose fixAndFollow(Context& run, int c, int chainRow, double r) {
   auto& s = run.alignment;
-  FIXP(run, c, 1);
+  pointAtLength(run, c, 1);
   return locus::shiftRight(locus::chainEnd(s, s.R(c, 19), s.R(c, 20), s.R(c, 22), chainRow), r);
 }
 
 void fail25(Context& run, int c1, int np1) {
   auto& s = run.alignment;
   s.status = kNoSolution;
-  FEILEL(run, 25, s.R(c1, col::kElNr), s.R(kBase1, np1), s.R(100, np1));
+  reportComputationError(run, 25, s.R(c1, col::kElNr), s.R(kBase1, np1), s.R(100, np1));
 }
 
 // Straight K, one pass after C1 has been sampled: true when done (solved, or
 // failed with status 1000), else the next interval of C1 is in `next`.
-bool straightPass(Context& run, int c1, int c2, int np1, const locus::Columns& save2, Interval& next) {
+bool straightPass(Context& run, int c1, int c2, int np1, const RowSnapshot& save2, TrialInterval& next) {
   auto& s = run.alignment;
   const double a1 = s.R(c1, col::kParam), a2 = s.R(c2, col::kParam);
   const double turnSign = locus::turnSign(s, c2);
@@ -69,7 +56,7 @@ bool straightPass(Context& run, int c1, int c2, int np1, const locus::Columns& s
 
   for (int i = 1; i <= np1; i += 2) {
     s.R(100, i) = 0.0;
-    const double x = VINKNORM((s.R(97, i) - s.R(95, 24) - s.R(c2, col::kOffDirEnd)) * turnSign);
+    const double x = normalisedAngle((s.R(97, i) - s.R(95, 24) - s.R(c2, col::kOffDirEnd)) * turnSign);
     if (x >= 0.0) {  // C2 would have to turn the wrong way
       if ((usable == 0 && b2 == 0) || b1 == 0) b1 = i;
       continue;
@@ -128,7 +115,7 @@ bool straightPass(Context& run, int c1, int c2, int np1, const locus::Columns& s
     int j = lastChange;
     if (previousChange != 0) {
       j = previousChange;
-      NATE(run, j, lastChange);
+      nearerInterval(run, j, lastChange);
     }
     next = {l1(j), l1(j - 2)};
     return false;
@@ -165,7 +152,7 @@ bool straightPass(Context& run, int c1, int c2, int np1, const locus::Columns& s
 
 }  // namespace
 
-void KLKL(Context& run, int e1, int e2, int k) {
+void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
   auto& s = run.alignment;
   trace3(run, " ***KLKL", e1, e2, k);
   s.status = 0;
@@ -177,14 +164,14 @@ void KLKL(Context& run, int e1, int e2, int k) {
   }
   s.R(c1, col::kDirStart) = s.R(c1, col::kOffDirStart);
   s.R(c2, col::kDirEnd) = s.R(c2, col::kOffDirEnd);
-  const locus::Columns save1(s, c1), save2(s, c2);
+  const RowSnapshot save1 = placementOf(s, c1), save2 = placementOf(s, c2);
   const double r = s.R(k, col::kRBeg);
   const bool straight = r == 0.0;
   const double gy = s.R(99, 22), gx = s.R(99, 23);
   if (straight)
     for (int j = 1; j <= 2 * 10 + 1; j += 2) s.R(100, j) = 0.0;
 
-  Interval iv1, iv2;
+  TrialInterval iv1, iv2;
   bool pfeil = true;
   for (int pass = 1;; ++pass) {
     if (pass > locus::kMaxPasses) {  // the gap method reports the combination
@@ -201,7 +188,7 @@ void KLKL(Context& run, int e1, int e2, int k) {
       s.R(97, 3) = iv1.hi;
     }
     int np1 = kBase1;
-    KLIT(run, c1, k, np1, first);
+    sampleClothoidLocus(run, c1, k, np1, first);
     if (s.status == kNoSolution) return;
 
     if (straight) {
@@ -214,12 +201,12 @@ void KLKL(Context& run, int e1, int e2, int k) {
       s.R(97, 3) = iv2.hi;
     }
     int np2 = kBase2;
-    KLIT(run, c2, k, np2, first);
+    sampleClothoidLocus(run, c2, k, np2, first);
     if (s.status == kNoSolution) return;
     if (pass > 1) s.R(kBase2, 2) = bulge2;
     if (pfeil) {
-      PFEIL(run, kBase1, np1, c1, 1);
-      PFEIL(run, kBase2, np2, c2, 1);
+      estimateBulges(run, kBase1, np1, c1, 1);
+      estimateBulges(run, kBase2, np2, c2, 1);
       pfeil = false;
     }
 
@@ -286,8 +273,8 @@ void KLKL(Context& run, int e1, int e2, int k) {
     bool refine = false;
     if (crossings == 0 && jn == 0) {
       s.status = kNoSolution;
-      FEILEL(run, 22, s.R(c1, col::kElNr), s.R(kBase1, np1 - 2), s.R(kBase1, np1));
-      FEILEL(run, 23, s.R(c2, col::kElNr), s.R(100, 1), s.R(100, np2));
+      reportComputationError(run, 22, s.R(c1, col::kElNr), s.R(kBase1, np1 - 2), s.R(kBase1, np1));
+      reportComputationError(run, 23, s.R(c2, col::kElNr), s.R(100, 1), s.R(100, np2));
       return;
     }
     if (crossings == 0) {
@@ -338,8 +325,8 @@ void KLKL(Context& run, int e1, int e2, int k) {
       f1 = 2.0 * e1Extent > e2Extent ? 3.0 : 1.0;
       f2 = e1Extent < 2.0 * e2Extent ? 3.0 : 1.0;
     }
-    iv1 = around(s, kBase1, jb, np1, f1);
-    iv2 = around(s, kBase2, kb, np2, f2);
+    iv1 = intervalAround(s, kBase1, jb, np1, f1);
+    iv2 = intervalAround(s, kBase2, kb, np2, f2);
   }
 }
 

@@ -5,7 +5,7 @@
 
 namespace liro::alignment::solvers {
 
-// Clothoids e1 (before K) and e2 (after K), both of given parameter.  K a
+// KLKL: clothoids e1 (before K) and e2 (after K), both of given parameter.  K a
 // circle: the two sampled loci of K's centre are crossed chord against chord
 // and both trial intervals narrowed until the centres agree within 0.0005 m.
 // K straight: only e1 is sampled; e2's position follows from the turn it
@@ -14,6 +14,6 @@ namespace liro::alignment::solvers {
 // its end).  No solution: status 1000, with messages 22 and 23 (circle K, no
 // crossing and no near miss), 25 (straight K, no usable interval), or none
 // after 30 passes.  A parameter of 0: status 1000 at once.
-void KLKL(Context& run, int e1, int e2, int k);
+void connectClothoidClothoid(Context& run, int e1, int e2, int k);
 
 }  // namespace liro::alignment::solvers

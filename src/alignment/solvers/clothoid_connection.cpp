@@ -56,15 +56,6 @@ Pose chainPose(const JoiningPoint& j) { return {j.qy, j.qx, j.u}; }
 // The chain row of clothoid c towards K: 94 before K, 95 after it.
 int chainRow(int c, int k) { return c < k ? 94 : 95; }
 
-// Narrows the trial interval around the samples j-2 .. j of the table at row
-// 94, keeping a third of each neighbouring interval.
-void narrowByThirds(Storage& s, int j, int np) {
-  const double lo = s.R(kBase, j - 2) - (j == 3 ? 0.0 : (s.R(kBase, j - 2) - s.R(kBase, j - 4)) / 3.0);
-  const double hi = s.R(kBase, j) + (j == np ? 0.0 : (s.R(kBase, j + 2) - s.R(kBase, j)) / 3.0);
-  s.R(97, 2) = lo;
-  s.R(97, 3) = hi;
-}
-
 // Fixes clothoid c at the trial length `l` (from its origin), returns the end
 // of its chain towards K, and leaves its two lengths in row 96 (22 from its
 // start, 23 from its end).  The caller puts c's columns back.
@@ -73,7 +64,7 @@ Pose fixClothoid(Context& run, int c, int k, double l, int dirColumn) {
   const double a = s.R(c, col::kParam);
   setSolverLength(s.R(c, col::kLBeg), std::fabs(locus::originLength(a, s.R(c, col::kRBeg)) - l));
   s.R(c, col::kDirStart) = s.R(c, dirColumn);
-  FIXP(run, c, 1);
+  pointAtLength(run, c, 1);
   const Pose end = locus::chainEnd(s, s.R(c, 19), s.R(c, 20), s.R(c, 22), chainRow(c, k));
   s.R(96, 23) = s.R(c, col::kLEnd);
   s.R(96, 22) = s.R(c, col::kLBeg);
@@ -99,22 +90,22 @@ void grklStraight(Context& run, int c, int side, int k, const JoiningPoint& jl) 
   const double thetaC = cFirst ? s.R(c, col::kOffDirStart) : s.R(c, col::kOffDirEnd);
   double turn = (jl.u - deltaC - thetaC) * locus::turnSign(s, c);
   if (!cFirst) turn = -turn;
-  const double w = VINKNORM(turn);
+  const double w = normalisedAngle(turn);
   const double tau1 = std::pow(locus::originLength(a, s.R(c, col::kRBeg)) / a, 2) / 2.0;
   const double tau2 = std::pow(locus::originLength(a, s.R(c, col::kREnd)) / a, 2) / 2.0;
   if (w <= 0.0 || std::fabs(tau2 - tau1) < w) {
     s.status = kNoSolution;
-    FEILEL(run, 24, s.R(c, col::kElNr), w * kGradsPerRadian);
+    reportComputationError(run, 24, s.R(c, col::kElNr), w * kGradsPerRadian);
     return;
   }
   const double sinDelta = std::sin(jl.turn);
   if (std::fabs(sinDelta) < 1e-9) {  // K would run on along the line itself
     s.status = kNoSolution;
-    FEILEL(run, 7, s.R(k, col::kElNr));
+    reportComputationError(run, 7, s.R(k, col::kElNr));
     return;
   }
   const double tau = cFirst ? tau1 + w * sgn(tau2 - tau1) : tau2 - w * sgn(tau2 - tau1);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   const Pose qc = fixClothoid(run, c, k, a * std::sqrt(2.0 * tau), col::kOffDirStart);
   saved.restore(s);
   const Pose along{qc.y, qc.x, jl.u};
@@ -130,11 +121,11 @@ void krklStraight(Context& run, int c, int e, int side, int k, const JoiningPoin
   auto& s = run.alignment;
   const double cy = s.R(e, col::kCentreY), cx = s.R(e, col::kCentreX);
   const double h0 = locus::distanceFromLine(chainPose(je), cy, cx);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
 
   run.tick();
   int np = kBase;
-  KLIT(run, c, k, np, 1);
+  sampleClothoidLocus(run, c, k, np, 1);
   if (s.status == kNoSolution) return;
   for (int j = 1; j <= np; j += 2) {
     const Pose tangent{s.R(95, j), s.R(96, j), s.R(97, j)};
@@ -146,11 +137,11 @@ void krklStraight(Context& run, int c, int e, int side, int k, const JoiningPoin
     if (jb == 0)
       jb = j;
     else
-      NATE(run, jb, j);
+      nearerInterval(run, jb, j);
   }
   if (jb == 0) {
     s.status = kNoSolution;
-    FEILEL(run, 21, s.R(c, col::kElNr), smallerOf(s.R(100, 1), s.R(100, np)));
+    reportComputationError(run, 21, s.R(c, col::kElNr), smallerOf(s.R(100, 1), s.R(100, np)));
     return;
   }
   double la = s.R(kBase, jb - 2), fa = s.R(100, jb - 2);
@@ -158,7 +149,7 @@ void krklStraight(Context& run, int c, int e, int side, int k, const JoiningPoin
   for (int pass = 2;; ++pass) {
     if (pass > kMaxPasses || fa == fb) {
       s.status = kNoSolution;
-      FEILEL(run, 21, s.R(c, col::kElNr), smallerOf(fa, fb));
+      reportComputationError(run, 21, s.R(c, col::kElNr), smallerOf(fa, fb));
       return;
     }
     run.tick();
@@ -170,7 +161,7 @@ void krklStraight(Context& run, int c, int e, int side, int k, const JoiningPoin
       // Arc on the circle: the direction at its chain end turns to K's.
       double w = (end.dir - je.u) * sgn(s.R(e, col::kRBeg));
       if (side == 1) w = -w;
-      s.R(96, 22 + side) = std::fabs(s.R(e, col::kRBeg)) * VINKNORM(w);
+      s.R(96, 22 + side) = std::fabs(s.R(e, col::kRBeg)) * normalisedAngle(w);
       return;
     }
     la = lb;
@@ -182,7 +173,7 @@ void krklStraight(Context& run, int c, int e, int side, int k, const JoiningPoin
 
 }  // namespace
 
-void KLIT(Context& run, int c, int m, int& b, int f) {
+void sampleClothoidLocus(Context& run, int c, int m, int& b, int f) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -204,7 +195,7 @@ void KLIT(Context& run, int c, int m, int& b, int f) {
   double delta = (tau2 - tau1) / 5.0;
   int n = 5;
   s.R(c, col::kDirStart) = s.R(c, col::kOffDirStart);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   if (f == 1) {
     // Step-size test at the sharp end: the difference between arc and chord
     // of the outermost step.
@@ -229,7 +220,7 @@ void KLIT(Context& run, int c, int m, int& b, int f) {
     const double l = a * std::sqrt(2.0 * tau);
     s.R(base, j) = l;
     s.R(c, col::kLBeg) = std::fabs(l0 - l) + 0.000001;
-    FIXP(run, c, 1);
+    pointAtLength(run, c, 1);
     if (c != m) {
       const Pose end = locus::chainEnd(s, s.R(c, 19), s.R(c, 20), s.R(c, 22), rw);
       const Pose centre = locus::shiftRight(end, s.R(m, col::kRBeg));
@@ -244,7 +235,7 @@ void KLIT(Context& run, int c, int m, int& b, int f) {
   }
 }
 
-void PFEIL(Context& run, int b, int np, int c, int f) {
+void estimateBulges(Context& run, int b, int np, int c, int f) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -281,10 +272,10 @@ void PFEIL(Context& run, int b, int np, int c, int f) {
     return;
   }
   s.status = kNoSolution;
-  FEILEL(run, 21, s.R(c, col::kElNr), smallestResidual(s, np));
+  reportComputationError(run, 21, s.R(c, col::kElNr), smallestResidual(s, np));
 }
 
-void NATE(Context& run, int& j1, int j2) {
+void nearerInterval(Context& run, int& j1, int j2) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -301,7 +292,7 @@ void NATE(Context& run, int& j1, int j2) {
   if (value(j2) < value(j1)) j1 = j2;
 }
 
-void SN4(Context& run, int e, double r, int j) {
+void intersectChordCircle(Context& run, int e, double r, int j) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -335,7 +326,7 @@ void SN4(Context& run, int e, double r, int j) {
   s.status = 3;
 }
 
-void GRKL(Context& run, int e1, int e2, int k) {
+void connectLineClothoid(Context& run, int e1, int e2, int k) {
   auto& s = run.alignment;
   trace3(run, " ***GRKL", e1, e2, k);
   s.status = 0;
@@ -356,18 +347,18 @@ void GRKL(Context& run, int e1, int e2, int k) {
   // K's centres on the line's side: the line through p in direction t.
   const Pose shifted = locus::shiftRight(chainPose(jl), r);
   const Pose p{shifted.y, shifted.x, jl.t1};
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   Pose z;
   int np = kBase;
   for (int pass = 1;; ++pass) {
     if (pass > kMaxPasses) {
       s.status = kNoSolution;
-      FEILEL(run, 21, s.R(c, col::kElNr), smallestResidual(s, np));
+      reportComputationError(run, 21, s.R(c, col::kElNr), smallestResidual(s, np));
       return;
     }
     run.tick();
     np = kBase;
-    KLIT(run, c, k, np, pass == 1 ? 1 : 0);
+    sampleClothoidLocus(run, c, k, np, pass == 1 ? 1 : 0);
     if (s.status == kNoSolution) return;
     for (int j = 1; j <= np; j += 2) s.R(100, j) = locus::distanceFromLine(p, s.R(95, j), s.R(96, j));
 
@@ -389,7 +380,7 @@ void GRKL(Context& run, int e1, int e2, int k) {
       }
     }
     if (jb == 0) {
-      PFEIL(run, kBase, np, c, 0);
+      estimateBulges(run, kBase, np, c, 0);
       if (s.status == kNoSolution) return;
       continue;
     }
@@ -404,7 +395,7 @@ void GRKL(Context& run, int e1, int e2, int k) {
   s.R(96, side == 0 ? 22 : 23) = std::cos(jl.psi) * g;
 }
 
-void KRKL(Context& run, int e1, int e2, int k) {
+void connectCircleClothoid(Context& run, int e1, int e2, int k) {
   auto& s = run.alignment;
   trace3(run, " ***KRKL", e1, e2, k);
   s.status = 0;
@@ -426,18 +417,18 @@ void KRKL(Context& run, int e1, int e2, int k) {
   const Pose t = locus::shiftRight(chainPose(je), r);
   const double d0 = std::hypot(t.y - cy, t.x - cx);
   const double beta0 = std::atan2(t.y - cy, t.x - cx);
-  const locus::Columns saved(s, c);
+  const RowSnapshot saved = placementOf(s, c);
   Pose z;
   int np = kBase;
   for (int pass = 1;; ++pass) {
     if (pass > kMaxPasses) {
       s.status = kNoSolution;
-      FEILEL(run, 21, s.R(c, col::kElNr), smallerOf(s.R(100, 1), s.R(100, np)));
+      reportComputationError(run, 21, s.R(c, col::kElNr), smallerOf(s.R(100, 1), s.R(100, np)));
       return;
     }
     run.tick();
     np = kBase;
-    KLIT(run, c, k, np, pass == 1 ? 1 : 0);
+    sampleClothoidLocus(run, c, k, np, pass == 1 ? 1 : 0);
     if (s.status == kNoSolution) return;
     for (int j = 1; j <= np; j += 2) s.R(100, j) = std::hypot(s.R(95, j) - cy, s.R(96, j) - cx) - d0;
 
@@ -446,7 +437,7 @@ void KRKL(Context& run, int e1, int e2, int k) {
     bool narrowed = false;
     for (int j = 3; j <= np; j += 2) {
       if (!(s.R(100, j - 2) * s.R(100, j) < 0.0 || (pass == 1 && s.R(100, j) >= 0.0))) continue;
-      SN4(run, e, d0, j);
+      intersectChordCircle(run, e, d0, j);
       const int result = s.status;
       s.status = 0;
       if (result == 2) {
@@ -464,11 +455,11 @@ void KRKL(Context& run, int e1, int e2, int k) {
     }
     if (narrowed) continue;
     if (jb == 0) {
-      PFEIL(run, kBase, np, c, 0);
+      estimateBulges(run, kBase, np, c, 0);
       if (s.status == kNoSolution) return;
       continue;
     }
-    if (pass == 1) PFEIL(run, kBase, np, c, 1);
+    if (pass == 1) estimateBulges(run, kBase, np, c, 1);
     const Pose end = fixClothoid(run, c, k, lStar, col::kDirEnd);
     saved.restore(s);
     z = locus::shiftRight(end, r);
@@ -477,7 +468,7 @@ void KRKL(Context& run, int e1, int e2, int k) {
   }
   double w = (beta0 - std::atan2(z.y - cy, z.x - cx)) * sgn(s.R(e, col::kRBeg));
   if (side == 0) w = -w;
-  s.R(96, 22 + side) = std::fabs(s.R(e, col::kRBeg)) * VINKNORM(w);
+  s.R(96, 22 + side) = std::fabs(s.R(e, col::kRBeg)) * normalisedAngle(w);
 }
 
 }  // namespace liro::alignment::solvers

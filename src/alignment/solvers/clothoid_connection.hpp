@@ -7,11 +7,11 @@
 // locus (a line, a circle); the connection is where the two loci cross.
 //
 // Work rows (element table, local coordinates, radians):
-//   sample table at base row B (94; 97 for the second clothoid of KLKL),
+//   sample table at base row B (94; 97 for the second clothoid of connectClothoidClothoid),
 //   samples in the odd columns 1, 3, ..., NP (NP = 11 or 21):
 //     R(B, j)    trial length L_j from the clothoid origin (point of infinite radius)
 //     R(B+1, j)  Y, R(B+2, j) X of the locus point, R(B+3, j) direction there
-//     R(B, j-1)  bulge estimate of the locus between samples j-2 and j (PFEIL)
+//     R(B, j-1)  bulge estimate of the locus between samples j-2 and j (estimateBulges)
 //     R(100, j)  residual f_j of sample j (signed distance to the other locus)
 //     R(99, j)   interpolated length of a root in the interval ending at j
 //   R(97, 2), R(97, 3): the trial interval (two lengths, either order)
@@ -28,57 +28,42 @@
 
 namespace liro::alignment::solvers {
 
-// Line (e1 or e2) and clothoid (the one with a parameter in column 4); K the
+// GRKL: line (e1 or e2) and clothoid (the one with a parameter in column 4); K the
 // element between.  K a circle: the clothoid's locus of K's centre against the
 // line's (a line); K straight: the clothoid alone makes the turn.  No solution:
 // status 1000 with message 21 (no crossing, or 30 passes), 24 (turn
 // impossible) or 7 (straight K parallel to the line).
-void GRKL(Context& run, int e1, int e2, int k);
-// Circle and clothoid, either order.  K a circle: the locus of K's centre
+void connectLineClothoid(Context& run, int e1, int e2, int k);
+// KRKL: circle and clothoid, either order.  K a circle: the locus of K's centre
 // against the circle it runs on around the fixed circle's centre, crossings by
-// SN4; K straight: secant on the distance of the tangent from the centre.
+// intersectChordCircle; K straight: secant on the distance of the tangent from the centre.
 // No solution: status 1000 with message 21.
-void KRKL(Context& run, int e1, int e2, int k);
-// Samples clothoid c for the middle element m into the table at base row b
+void connectCircleClothoid(Context& run, int e1, int e2, int k);
+// KLIT: samples clothoid c for the middle element m into the table at base row b
 // (in: base row; out: last sample column).  f = 1: trial interval from the
 // clothoid's radii, else from R(97,2..3).  A parameter of 0: status 1000, no
 // samples.  Leaves c's columns 5..24 as it found them (column 17 := 19).
-void KLIT(Context& run, int c, int m, int& b, int f);
-// Bulge estimates for the table at base row b, last column np, clothoid c.
+void sampleClothoidLocus(Context& run, int c, int m, int& b, int f);
+// PFEIL: bulge estimates for the table at base row b, last column np, clothoid c.
 // f = 0 also looks for a crossing hidden between samples: sets the trial
 // interval, or status 1000 with message 21 when there is none.
-void PFEIL(Context& run, int b, int np, int c, int f);
-// Of the sample intervals ending at j1 and j2 (table at row 94, each with a
+void estimateBulges(Context& run, int b, int np, int c, int f);
+// NATE: of the sample intervals ending at j1 and j2 (table at row 94, each with a
 // change of sign), leaves in j1 the one whose tangent passes nearer K's given
 // point (row 99); ties keep j1.
-void NATE(Context& run, int& j1, int j2);
-// The chord between samples j-2 and j (table at row 94) against the circle of
+void nearerInterval(Context& run, int& j1, int j2);
+// SN4: the chord between samples j-2 and j (table at row 94) against the circle of
 // radius r around the centre of element e.  Status word: 1 none, 2 a crossing
 // with a change of sign (point in R(96,23..24), interpolated length in
 // R(97,23)), 3 two crossings inside the chord without one.  A chord of length
 // 0 gives 1.
-void SN4(Context& run, int e, double r, int j);
+void intersectChordCircle(Context& run, int e, double r, int j);
 
 // Pieces of the locus search shared with the clothoid-to-clothoid solver.
 namespace locus {
 
 inline constexpr double kTolerance = 0.0005000000237;  // convergence, metres
 inline constexpr int kMaxPasses = 30;
-
-// Columns 5..24 of an element, put back after every trial fix.
-class Columns {
- public:
-  Columns(const Storage& s, int row) : row_(row) {
-    for (int c = 5; c <= kCols; ++c) v_[static_cast<std::size_t>(c - 5)] = s.R(row, c);
-  }
-  void restore(Storage& s) const {
-    for (int c = 5; c <= kCols; ++c) s.R(row_, c) = v_[static_cast<std::size_t>(c - 5)];
-  }
-
- private:
-  int row_;
-  std::array<double, kCols - 4> v_{};
-};
 
 // A point and a direction.
 struct Pose {

@@ -18,11 +18,11 @@ namespace {
 using listing::Line;
 
 constexpr double kToGrads = 63.662;          // radians to grads in message 13
-constexpr double kConverged = 0.0005000000237;  // GKK: distance to the target circle
-constexpr int kMaxTrials = 40;                // GKK
-constexpr double kPolished = 1e-7;            // GKK: close enough not to try again
-constexpr double kNoTurn = 1e-9;              // GEGE: a turn (or a crossing angle) below this is none
-constexpr double kPointExtent = 0.00001;      // MET4: length of the element set down as a point
+constexpr double kConverged = 0.0005000000237;  // clothoidParameterToCircle: distance to the target circle
+constexpr int kMaxTrials = 40;                // clothoidParameterToCircle
+constexpr double kPolished = 1e-7;            // clothoidParameterToCircle: close enough not to try again
+constexpr double kNoTurn = 1e-9;              // clothoidShiftBetweenLines: a turn (or a crossing angle) below this is none
+constexpr double kPointExtent = 0.00001;      // placeAtGivenLength: length of the element set down as a point
 // A given length that ends within a millimetre of an element's end ends
 // there: the lengths of table-10 elements come from coordinates of 1 mm.
 constexpr double kOnBoundary = 0.001;
@@ -54,27 +54,27 @@ void chainInside(Context& run, int a, int b, int d) {
   const int y = d > 0 ? col::kYStart : col::kYEnd;
   const int dir = d > 0 ? col::kDirStart : col::kDirEnd;
   const double keepY = s.R(beyond, y), keepX = s.R(beyond, y + 1), keepDir = s.R(beyond, dir);
-  EFO(run, a, b, d);
+  chainElements(run, a, b, d);
   s.R(beyond, y) = keepY;
   s.R(beyond, y + 1) = keepX;
   s.R(beyond, dir) = keepDir;
 }
 
-// GKK runs its chain backwards when the element before the gap is a circle
+// clothoidParameterToCircle runs its chain backwards when the element before the gap is a circle
 // and the one after it a line: the line is then the reference.
 bool gkkRunsBackward(const Storage& s, int e1, int e2) { return isCircle(s, e1) && isLine(s, e2); }
 
 // Arc on circle e from the point (y0, x0) forward to (y1, x1).
 double arcBetween(const Storage& s, int e, double y0, double x0, double y1, double x1) {
   const double r = s.R(e, col::kRBeg);
-  const double w = VINKNORM((bearingFromCentre(s, e, y1, x1) - bearingFromCentre(s, e, y0, x0)) * sgn(r));
+  const double w = normalisedAngle((bearingFromCentre(s, e, y1, x1) - bearingFromCentre(s, e, y0, x0)) * sgn(r));
   return std::fabs(r) * w;
 }
 
 // Fixes the element after the gap (e) at `len` measured back from its end
-// point, or, when it has no start point and its end point is EIN's
+// point, or, when it has no start point and its end point is connectionElementBeside's
 // placeholder, from that point moved into the start columns.  Returns the
-// value UEB checks.
+// value acceptConnectionLengths checks.
 double placeAfterGap(Storage& s, int e, double len) {
   s.R(e, col::kLEnd) = len;
   double check = len;
@@ -92,7 +92,7 @@ double placeAfterGap(Storage& s, int e, double len) {
 }
 
 // Fixes the element before the gap (e1) at `len` from its start point.
-// Returns the value UEB checks.
+// Returns the value acceptConnectionLengths checks.
 double placeBeforeGap(Storage& s, int e, double len) {
   setSolverLength(s.R(e, col::kLBeg), len);
   s.R(e, col::kDirStart) = s.R(e, col::kOffDirStart);
@@ -100,7 +100,7 @@ double placeBeforeGap(Storage& s, int e, double len) {
 }
 
 // The other fixed element, fixed from the chain's end: a line by the length
-// along it, a circle by the arc.  False when it cannot be (a clothoid) or UEB
+// along it, a circle by the arc.  False when it cannot be (a clothoid) or acceptConnectionLengths
 // refuses it.
 bool fixOtherSide(Context& run, int e, bool afterGap, const ChainEnds& chain) {
   auto& s = run.alignment;
@@ -132,7 +132,7 @@ bool fixOtherSide(Context& run, int e, bool afterGap, const ChainEnds& chain) {
     }
     s.R(96, 22) = check;
     s.R(96, 23) = 0.0;
-    UEB(run, e, 102);
+    acceptConnectionLengths(run, e, 102);
   } else {
     const double yq = s.R(chain.first, col::kYStart), xq = s.R(chain.first, col::kXStart);
     const double y0 = s.R(e, col::kYStart), x0 = s.R(e, col::kXStart);
@@ -146,11 +146,11 @@ bool fixOtherSide(Context& run, int e, bool afterGap, const ChainEnds& chain) {
     check = placeBeforeGap(s, e, len);
     s.R(96, 22) = check;
     s.R(96, 23) = 0.0;
-    UEB(run, e, 100);
+    acceptConnectionLengths(run, e, 100);
   }
   if (s.status == kNoSolution) return false;
-  FIXP(run, e, 1);
-  LAG(run, e, afterGap ? chain.last : chain.first);
+  pointAtLength(run, e, 1);
+  storeFixedElement(run, e, afterGap ? chain.last : chain.first);
   return true;
 }
 
@@ -163,26 +163,26 @@ bool fixCombination(Context& run, int e1, int e2, bool firstSide, const ChainEnd
     const double check = placeBeforeGap(s, e1, s.R(96, 22));
     s.R(96, 22) = check;
     s.R(96, 23) = 0.0;
-    UEB(run, e1, e2);
+    acceptConnectionLengths(run, e1, e2);
     if (s.status == kNoSolution) return false;
-    FIXP(run, e1, 1);
-    LAG(run, e1, chain.first);
+    pointAtLength(run, e1, 1);
+    storeFixedElement(run, e1, chain.first);
     chainInside(run, chain.first, chain.last, 1);
     return fixOtherSide(run, e2, true, chain);
   }
   const double check = placeAfterGap(s, e2, s.R(96, 23));
   s.R(96, 22) = 0.0;
   s.R(96, 23) = check;
-  UEB(run, e1, e2);
+  acceptConnectionLengths(run, e1, e2);
   if (s.status == kNoSolution) return false;
-  FIXP(run, e2, 1);
-  LAG(run, e2, chain.last);
+  pointAtLength(run, e2, 1);
+  storeFixedElement(run, e2, chain.last);
   chainInside(run, chain.last, chain.first, -1);
   return fixOtherSide(run, e1, false, chain);
 }
 
 void noClothoid(Context& run, int k, double value) {
-  FEILEL(run, 13, run.alignment.R(k, col::kElNr), value);
+  reportComputationError(run, 13, run.alignment.R(k, col::kElNr), value);
   run.alignment.status = kNoSolution;
 }
 
@@ -284,9 +284,9 @@ RunCut cutRun(Context& run, int first, int last, int d, double length) {
   return cut;
 }
 
-// --- GEGE -------------------------------------------------------------------
+// --- clothoidShiftBetweenLines -------------------------------------------------------------------
 
-void GEGE(Context& run, int k, const ChainEnds& chain) {
+void clothoidShiftBetweenLines(Context& run, int k, const ChainEnds& chain) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -304,14 +304,14 @@ void GEGE(Context& run, int k, const ChainEnds& chain) {
   s.R(chain.first, col::kXStart) = s.R(95, 23);
   s.R(chain.first, col::kDirStart) = s.R(95, 24);
   chainInside(run, chain.first, chain.last, 1);
-  const double delta = VINKNORM(s.R(96, 24) - s.R(chain.last, col::kDirEnd));
+  const double delta = normalisedAngle(s.R(96, 24) - s.R(chain.last, col::kDirEnd));
 
   const TurnTerms t1 = clothoidTurnTerms(s.R(k, col::kRBeg), s.R(k, col::kREnd));
   const TurnTerms t2 = pair ? clothoidTurnTerms(s.R(k + 1, col::kRBeg), s.R(k + 1, col::kREnd)) : TurnTerms{};
   double a1 = 0.0, a2 = 0.0;
   const bool crossing = std::fabs(std::sin(s.R(96, 24) - s.R(95, 24))) >= kNoTurn;
   if (!crossing || !parametersForTurn(delta, t1, t2, pair, rho, a1, a2)) {
-    FEILEL(run, 13, s.R(k, col::kElNr), delta * kToGrads);
+    reportComputationError(run, 13, s.R(k, col::kElNr), delta * kToGrads);
     s.status = kNoSolution;
     return;
   }
@@ -323,15 +323,15 @@ void GEGE(Context& run, int k, const ChainEnds& chain) {
   const double t = s.R(95, 24);
   const double yq = s.R(chain.last, col::kYEnd), xq = s.R(chain.last, col::kXEnd);
   double yi = yq, xi = xq;
-  LINSKJ(run, yi, xi, std::sin(t), std::cos(t), s.R(96, 22), s.R(96, 23), std::sin(s.R(96, 24)),
+  intersectTwoLines(run, yi, xi, std::sin(t), std::cos(t), s.R(96, 22), s.R(96, 23), std::sin(s.R(96, 24)),
          std::cos(s.R(96, 24)));
   s.R(96, 22) = (yi - yq) * std::sin(t) + (xi - xq) * std::cos(t);
   s.R(96, 23) = 0.0;
 }
 
-// --- GKK --------------------------------------------------------------------
+// --- clothoidParameterToCircle --------------------------------------------------------------------
 
-void GKK(Context& run, int e1in, int e2in, int k, const ChainEnds& chain) {
+void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const ChainEnds& chain) {
   auto& s = run.alignment;
   trace3(run, " *** GKK", e1in, e2in, k);
 
@@ -465,7 +465,7 @@ void GKK(Context& run, int e1in, int e2in, int k, const ChainEnds& chain) {
       s.R(96, 22) = shift;
     }
   } else {
-    const double w = VINKNORM((std::atan2(s.R(e2, col::kCentreY) - s.R(e1, col::kCentreY),
+    const double w = normalisedAngle((std::atan2(s.R(e2, col::kCentreY) - s.R(e1, col::kCentreY),
                                           s.R(e2, col::kCentreX) - s.R(e1, col::kCentreX)) -
                                std::atan2(yc - s.R(e1, col::kCentreY), xc - s.R(e1, col::kCentreX))) *
                               sgn(s.R(e1, col::kRBeg)));
@@ -473,9 +473,9 @@ void GKK(Context& run, int e1in, int e2in, int k, const ChainEnds& chain) {
   }
 }
 
-// --- MET3 -------------------------------------------------------------------
+// --- clothoidParameterMethod -------------------------------------------------------------------
 
-void MET3(Context& run, int f, int g, int k) {
+void clothoidParameterMethod(Context& run, int f, int g, int k) {
   auto& s = run.alignment;
   trace3(run, " ***MET3", f, g, k);
   s.status = 0;
@@ -488,8 +488,8 @@ void MET3(Context& run, int f, int g, int k) {
     return;
   }
   int a1 = 0, b1 = 0, a2 = 0, b2 = 0;
-  EIN(run, f, 1, a1, b1);
-  EIN(run, g, -1, a2, b2);
+  connectionElementBeside(run, f, 1, a1, b1);
+  connectionElementBeside(run, g, -1, a2, b2);
   const ChainEnds ends{s.M(f) > 10 ? f + 2 : f + 1, g - 1};
 
   // A pair whose ratio sits on the clothoid before K.
@@ -540,13 +540,13 @@ void MET3(Context& run, int f, int g, int k) {
         s.R(96, 22) = s.R(e2, col::kYEnd) + s2 * std::cos(t2);
         s.R(96, 23) = s.R(e2, col::kXEnd) - s2 * std::sin(t2);
         s.R(96, 24) = t2 + offsetSlope(s, e2);
-        GEGE(run, k, chain);
+        clothoidShiftBetweenLines(run, k, chain);
         s.R(96, 22) = std::cos(std::fabs(psi1)) * s.R(96, 22);
         break;
       }
       case 3:
       case 5:
-        GKK(run, comb.e1, comb.e2, k, chain);
+        clothoidParameterToCircle(run, comb.e1, comb.e2, k, chain);
         firstSide = !gkkRunsBackward(s, comb.e1, comb.e2);
         break;
       case 4:
@@ -565,13 +565,13 @@ void MET3(Context& run, int f, int g, int k) {
     }
   }
   restore();
-  FEILEL(run, 8, s.R(f, col::kElNr), s.R(g, col::kElNr));
+  reportComputationError(run, 8, s.R(f, col::kElNr), s.R(g, col::kElNr));
   s.status = kNoSolution;
 }
 
-// --- MET4 -------------------------------------------------------------------
+// --- placeAtGivenLength -------------------------------------------------------------------
 
-void MET4(Context& run, int a1, int a2, int d) {
+void placeAtGivenLength(Context& run, int a1, int a2, int d) {
   auto& s = run.alignment;
   trace3(run, " ***MET4", a1, a2, d);
   s.status = 0;
@@ -604,7 +604,7 @@ void MET4(Context& run, int a1, int a2, int d) {
       } else {
         s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
       }
-      FIXP(run, f, 0);
+      pointAtLength(run, f, 0);
       radiusAtConnection(s, f, d > 0);
     } else {
       double len = s.R(f, col::kLengthCopy);
@@ -619,14 +619,14 @@ void MET4(Context& run, int a1, int a2, int d) {
         s.R(f, col::kLEnd) = len;
         s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
       }
-      FIXP(run, f, 1);
+      pointAtLength(run, f, 1);
     }
   } else if (d > 0) {
     const int c = runEnd(run, f);
     if (!isMarker011(s.R(c, col::kLEnd))) {
       f = c;
       s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
-      FIXP(run, f, 0);
+      pointAtLength(run, f, 0);
       radiusAtConnection(s, f, d > 0);
     } else {
       first = c;
@@ -640,13 +640,13 @@ void MET4(Context& run, int a1, int a2, int d) {
       f = cut.element;
       s.R(f, col::kLBeg) = cut.length;
       s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
-      FIXP(run, f, cut.atBoundary ? 1 : 0);
+      pointAtLength(run, f, cut.atBoundary ? 1 : 0);
       radiusAtConnection(s, f, d > 0);
     }
   } else {
     if (!isMarker011(s.R(f, col::kLEnd))) {
       s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
-      FIXP(run, f, 0);
+      pointAtLength(run, f, 0);
       radiusAtConnection(s, f, d > 0);
     } else {
       // The length in column 7 of the run's first element runs back from the run's end.
@@ -662,14 +662,14 @@ void MET4(Context& run, int a1, int a2, int d) {
       s.R(f, col::kLEnd) = cut.length;
       s.R(f, col::kLBeg) = 0.0;
       s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
-      FIXP(run, f, cut.atBoundary ? 1 : 0);
+      pointAtLength(run, f, cut.atBoundary ? 1 : 0);
       radiusAtConnection(s, f, d > 0);
     }
   }
   if (first == 0) first = f;
 
-  LAG(run, f, first + d);
-  EFO(run, first + d, k - d, d);
+  storeFixedElement(run, f, first + d);
+  chainElements(run, first + d, k - d, d);
 
   // K is set down at the chain's end as a point with a direction.
   s.R(k, col::kCompLength) = kPointExtent;

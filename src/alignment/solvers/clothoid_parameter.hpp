@@ -3,7 +3,7 @@
 // length.
 //
 // Local coordinates, directions in radians, lengths in metres.  Failures are
-// reported through FEILEL and the status word (kNoSolution); bad tables
+// reported through reportComputationError and the status word (kNoSolution); bad tables
 // (elements of the wrong kind, zero denominators, parallel lines) give a
 // message and no solution, never a division by zero or an endless search.
 #pragma once
@@ -12,7 +12,7 @@
 
 namespace liro::alignment::solvers {
 
-// The chain between the two fixed elements of MET3: its first and last
+// The chain between the two fixed elements of clothoidParameterMethod: its first and last
 // element (F' and G').
 struct ChainEnds {
   int first = 0;
@@ -22,26 +22,26 @@ struct ChainEnds {
 // MET3 (method 3): F and G the fixed elements before and after the
 // connection, K the clothoid whose parameter is sought; column 4 of K is 0
 // (one clothoid) or the ratio A(K)/A(K+1) of a pair K, K+1.  A K (or K+1 for
-// a pair) that is not a clothoid gives FEILEL 13 and no solution.
-void MET3(Context& run, int f, int g, int k);
+// a pair) that is not a clothoid gives reportComputationError 13 and no solution.
+void clothoidParameterMethod(Context& run, int f, int g, int k);
 
 // GEGE: parameter(s) between two straight lines.  Reads the first line's
 // offset point and direction from row 95 (columns 22..24) and the second
 // line's from row 96; leaves the shift along the first line in R(96,22)
-// (R(96,23) = 0).  Turn of the wrong sense, or none (parallel lines): FEILEL
+// (R(96,23) = 0).  Turn of the wrong sense, or none (parallel lines): reportComputationError
 // 13 and kNoSolution.
-void GEGE(Context& run, int k, const ChainEnds& chain);
+void clothoidShiftBetweenLines(Context& run, int k, const ChainEnds& chain);
 
 // GKK: secant on the turn of K (and K+1 through the ratio) so that the chain
 // ends on the circle e2; e1 a line or a circle.  Leaves the length on the
 // side it computed in R(96,22) (e1 before the gap) or R(96,23) (e1 after the
-// gap, the chain run backwards).  No convergence in 40 trials: FEILEL 13.
-void GKK(Context& run, int e1, int e2, int k, const ChainEnds& chain);
+// gap, the chain run backwards).  No convergence in 40 trials: reportComputationError 13.
+void clothoidParameterToCircle(Context& run, int e1, int e2, int k, const ChainEnds& chain);
 
 // MET4 (method 4), d = +1 (a1 fixed, a2 placed) or -1 or 0 (a2 fixed, a1 placed):
 // fixes F at its given length (cutting a table-10 run there), chains the
 // elements up to K and sets K down at the chain's end as a point.
-void MET4(Context& run, int a1, int a2, int d);
+void placeAtGivenLength(Context& run, int a1, int a2, int d);
 
 // --- Pieces of the methods, exposed for testing -------------------------
 
@@ -66,7 +66,7 @@ bool parametersForTurn(double delta, const TurnTerms& first, const TurnTerms& se
 // The parameter of a clothoid between rStart and rEnd that turns by |tau|.
 double parameterForTurn(double rStart, double rEnd, double tau);
 
-// The first trial parameter of GKK: the smaller non-straight radius of K, and
+// The first trial parameter of clothoidParameterToCircle: the smaller non-straight radius of K, and
 // for a pair, a smaller radius r of K+1 as r * rho.
 double firstTrialParameter(double rStartK, double rEndK, double rho, double rStartNext, double rEndNext);
 

@@ -1,11 +1,13 @@
 // Helpers shared by every connection solver and solution method.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
 #include "alignment/elements.hpp"
+#include "alignment/geometry.hpp"
 #include "alignment/storage.hpp"
 #include "alignment/context.hpp"
 #include "geometry/angles.hpp"
@@ -34,30 +36,27 @@ inline double clothoidLengthFromOrigin(double a, double r) {
 }
 
 // Writes a solver length into a length column (normally column 7).  An exact
-// 0 becomes 1e-6: 0 in column 7 means "not given" to FIXP.
+// 0 becomes 1e-6: 0 in column 7 means "not given" to pointAtLength.
 inline void setSolverLength(double& cell, double length) { cell = (length == 0.0) ? 1e-6 : length; }
 
 // A direction difference brought into (-pi, pi].
 inline double angleDiff(double a) { return geometry::signedAngle(a, kTwoPi); }
 
-// A copy of some element rows (all 24 columns and the method code), to be put
-// back as they were: the retry with the other solution starts from the table
-// as it was before the first attempt.
+// A copy of some element rows, to be put back as they were.  save() keeps a
+// whole row (all 24 columns and the method code): the retry with the other
+// solution starts from the table as it was before the first attempt.  The
+// constructor keeps one row's placement, the columns from the start point
+// (column 5) on: a trial fix is undone and the element's number, shape and
+// length stay.
 class RowSnapshot {
  public:
   RowSnapshot() = default;
-  void save(const Storage& s, int row) {
-    if (row < 1 || row > kRows) return;
-    Saved saved;
-    saved.row = row;
-    for (int c = 1; c <= kCols; ++c) saved.cols[static_cast<std::size_t>(c - 1)] = s.R(row, c);
-    saved.m = s.M(row);
-    rows_.push_back(saved);
-  }
+  RowSnapshot(const Storage& s, int row, int firstColumn) { keep(s, row, firstColumn, false); }
+  void save(const Storage& s, int row) { keep(s, row, 1, true); }
   void restore(Storage& s) const {
     for (const auto& saved : rows_) {
-      for (int c = 1; c <= kCols; ++c) s.R(saved.row, c) = saved.cols[static_cast<std::size_t>(c - 1)];
-      s.M(saved.row) = saved.m;
+      for (int c = saved.first; c <= kCols; ++c) s.R(saved.row, c) = saved.cols[static_cast<std::size_t>(c - 1)];
+      if (saved.withMethodCode) s.M(saved.row) = saved.m;
     }
   }
   void clear() { rows_.clear(); }
@@ -65,11 +64,26 @@ class RowSnapshot {
  private:
   struct Saved {
     int row = 0;
+    int first = 1;
     std::array<double, kCols> cols{};
+    bool withMethodCode = false;
     int m = 0;
   };
+  void keep(const Storage& s, int row, int firstColumn, bool withMethodCode) {
+    if (row < 1 || row > kRows) return;
+    Saved saved;
+    saved.row = row;
+    saved.first = std::clamp(firstColumn, 1, kCols);
+    for (int c = saved.first; c <= kCols; ++c) saved.cols[static_cast<std::size_t>(c - 1)] = s.R(row, c);
+    saved.withMethodCode = withMethodCode;
+    if (withMethodCode) saved.m = s.M(row);
+    rows_.push_back(saved);
+  }
   std::vector<Saved> rows_;
 };
+
+// The placement of one row (columns 5..24), put back after a trial fix.
+inline RowSnapshot placementOf(const Storage& s, int row) { return RowSnapshot(s, row, col::kYStart); }
 
 // ---------------------------------------------------------------------------
 // Work rows 94..99 of the element table, as the solvers use them.  Every cell
@@ -77,14 +91,14 @@ class RowSnapshot {
 
 inline constexpr int kChainFirstRow = 94;   // chain between the first fixed element and K
 inline constexpr int kChainSecondRow = 95;  // chain between K and the second fixed element
-inline constexpr int kCandidateRowA = 96;   // candidate point rows of SN2 / SN3
+inline constexpr int kCandidateRowA = 96;   // candidate point rows of intersectLineCircle / intersectCircles
 inline constexpr int kCandidateRowB = 97;
 
-// Placeholder length (column 22) that EIN gives a circle known only by its
+// Placeholder length (column 22) that connectionElementBeside gives a circle known only by its
 // centre, when it gives the circle a point of its own.
 inline constexpr double kCentreOnlyLength = 0.00001;
 
-// The point EIN gives a circle known only by its centre: minus the radius in
+// The point connectionElementBeside gives a circle known only by its centre: minus the radius in
 // Y from the centre, at its start (column 5) or its end (column 9).
 inline bool isCentrePlaceholder(const Storage& s, int e, int yColumn) {
   return isCircle(s, e) && s.R(e, yColumn) == s.R(e, col::kCentreY) - s.R(e, col::kRBeg) &&
@@ -92,7 +106,7 @@ inline bool isCentrePlaceholder(const Storage& s, int e, int yColumn) {
 }
 
 // The element has a start (end) point of its own: given, or placed where an
-// earlier step of the walk entered (left) it; not EIN's placeholder.  A
+// earlier step of the walk entered (left) it; not connectionElementBeside's placeholder.  A
 // connection on its other side measures from that point and keeps it.
 inline bool ownStartPoint(const Storage& s, int e) {
   return pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart)) && !isCentrePlaceholder(s, e, col::kYStart);
@@ -137,7 +151,7 @@ inline double givenPointY(const Storage& s) { return s.R(99, 22); }
 inline double givenPointX(const Storage& s) { return s.R(99, 23); }
 inline double givenThird(const Storage& s) { return s.R(99, 24); }
 
-// Lengths saved by EIN and written back by LAG: L-BEG. and L-SLUTT of the
+// Lengths saved by connectionElementBeside and written back by storeFixedElement: L-BEG. and L-SLUTT of the
 // element noted before the gap, and of the element noted after it.
 inline double& savedBeforeLBeg(Storage& s) { return s.R(98, 24); }
 inline double& savedBeforeLEnd(Storage& s) { return s.R(97, 22); }
@@ -149,6 +163,28 @@ inline double& trialLow(Storage& s) { return s.R(97, 2); }
 inline double& trialHigh(Storage& s) { return s.R(97, 3); }
 inline double& trialLength(Storage& s) { return s.R(97, 23); }
 
+// A trial interval of lengths.
+struct TrialInterval {
+  double lo = 0.0, hi = 0.0;
+};
+
+// The interval around samples j-2 .. j of the sample table at row `base`
+// (lengths in odd columns 1..np), widened by 1/factor of each neighbouring
+// interval; not beyond the table's ends.
+inline TrialInterval intervalAround(const Storage& s, int base, int j, int np, double factor) {
+  TrialInterval iv;
+  iv.lo = s.R(base, j - 2) - (j == 3 ? 0.0 : (s.R(base, j - 2) - s.R(base, j - 4)) / factor);
+  iv.hi = s.R(base, j) + (j == np ? 0.0 : (s.R(base, j + 2) - s.R(base, j)) / factor);
+  return iv;
+}
+
+// Narrows the trial interval to the samples j-2 .. j of the table at row 94,
+// keeping a third of each neighbouring interval.
+inline void narrowByThirds(Storage& s, int j, int np) {
+  const TrialInterval iv = intervalAround(s, kChainFirstRow, j, np, 3.0);
+  trialLow(s) = iv.lo;
+  trialHigh(s) = iv.hi;
+}
 
 // ---------------------------------------------------------------------------
 // The joining point of a fixed element: where a chain of known shape, leaving
@@ -186,7 +222,7 @@ inline JoiningPoint joiningPoint(const Storage& s, int e, int side) {
   j.py = p.y;
   j.px = p.x;
   const double len = s.R(e, 22);
-  if (s.R(e, 12) != s.R(e, 8) && len != 0.0 && len != kCentreOnlyLength) j.psi = std::atan2(s.R(e, 12) - s.R(e, 8), len);
+  if (s.R(e, col::kSEnd) != s.R(e, col::kSBeg) && len != 0.0 && len != kCentreOnlyLength) j.psi = std::atan2(s.R(e, col::kSEnd) - s.R(e, col::kSBeg), len);
   j.t1 = j.t + j.psi;
   const geometry::Point q = geometry::advance({p, j.t1}, chainAlong(s, chainRow), chainAcross(s, chainRow));
   j.qy = q.y;
@@ -211,15 +247,15 @@ namespace liro::alignment::solvers {
 //
 // A clothoid that a connection fixes at a point of its own is cut there, and
 // the cut end lies at another radius than the nominal one.  Called right after
-// FIXP has fixed that point on clothoid e (FIXP leaves the signed radius of
-// the point in R(100,23), the infinite radius at the origin): writes it into
+// pointAtLength has fixed that point on clothoid e (pointAtLength leaves the signed radius of
+// the point in radiusAtPoint, the infinite radius at the origin): writes it into
 // the radius column of the end that moved, column 3 when e lies before the
 // gap (its end moves), column 2 when it lies after it; 0 at the origin.  The
 // listing and table 10 then describe the element the coordinates show.
 // Lines and circles are left alone.
 inline void radiusAtConnection(Storage& s, int e, bool endMoves) {
   if (!isClothoid(s, e)) return;
-  const double rho = s.R(100, 23);
+  const double rho = radiusAtPoint(s);
   s.R(e, endMoves ? col::kREnd : col::kRBeg) = isStraightRadius(rho) ? 0.0 : rho;
 }
 

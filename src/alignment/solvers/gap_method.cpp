@@ -58,7 +58,7 @@ void tangentPoint(Context& run, int e) {
   Storage& s = run.alignment;
   s.R(e, col::kTangentY) = s.R(e, col::kYStart);
   s.R(e, col::kTangentX) = s.R(e, col::kXStart);
-  LINSKJ(run, s.R(e, col::kTangentY), s.R(e, col::kTangentX), std::sin(s.R(e, col::kDirStart)),
+  intersectTwoLines(run, s.R(e, col::kTangentY), s.R(e, col::kTangentX), std::sin(s.R(e, col::kDirStart)),
          std::cos(s.R(e, col::kDirStart)), s.R(e, col::kYEnd), s.R(e, col::kXEnd), std::sin(s.R(e, col::kDirEnd)),
          std::cos(s.R(e, col::kDirEnd)));
 }
@@ -69,18 +69,18 @@ void fixPoint(Context& run, int e) {
   Storage& s = run.alignment;
   const int saved = s.cur;
   s.cur = e;
-  FIXP(run, e, 1);
+  pointAtLength(run, e, 1);
   s.cur = saved;
 }
 
 void callSolver(Context& run, int selector, int e1, int e2, int k) {
   switch (selector) {
-    case 2: GRGR(run, e1, e2, k); break;
-    case 3: GRKR(run, e1, e2, k); break;
-    case 4: GRKL(run, e1, e2, k); break;
-    case 5: KRKR(run, e1, e2, k); break;
-    case 7: KRKL(run, e1, e2, k); break;
-    default: KLKL(run, e1, e2, k); break;  // 6, and 9 + 1 for two clothoids
+    case 2: connectLineLine(run, e1, e2, k); break;
+    case 3: connectLineCircle(run, e1, e2, k); break;
+    case 4: connectLineClothoid(run, e1, e2, k); break;
+    case 5: connectCircleCircle(run, e1, e2, k); break;
+    case 7: connectCircleClothoid(run, e1, e2, k); break;
+    default: connectClothoidClothoid(run, e1, e2, k); break;  // 6, and 9 + 1 for two clothoids
   }
 }
 
@@ -89,17 +89,17 @@ void checkLength(Context& run, int e, double w) {
   Storage& s = run.alignment;
   if (w == 0.0 || (w > 0.0 && w < s.R(e, col::kLengthCopy))) return;
   if (isClothoid(s, e) || s.M(e) >= 10) {
-    FEILEL(run, 14, s.R(e, col::kElNr), w);
+    reportComputationError(run, 14, s.R(e, col::kElNr), w);
     s.status = kNoSolution;
     return;
   }
   if (w > 0.0) return;  // the element is lengthened
   if (s.R(e, col::kCompLength) == 0.0) {
     // Runs back over an element not computed yet: accepted, but reported.
-    FEILEL(run, 6, s.R(e, col::kElNr), w);
+    reportComputationError(run, 6, s.R(e, col::kElNr), w);
     return;
   }
-  if (OVERLAPP(run, e, w) < 0) s.status = kNoSolution;
+  if (reportOverlap(run, e, w) < 0) s.status = kNoSolution;
 }
 
 // Method codes after an accepted connection on the element before the gap...
@@ -120,7 +120,7 @@ void excludeBefore(Storage& s, int e2) {
   }
 }
 
-// The state an attempt of MET1 changes, to start its retry from.
+// The state an attempt of gapMethod changes, to start its retry from.
 struct AttemptSnapshot {
   RowSnapshot rows;
   int savedBefore = 0, savedAfter = 0;
@@ -152,13 +152,13 @@ KResult finishK(Context& run, int k, bool reportBackwardArc = true) {
     s.R(k, col::kCompLength) = std::sqrt(dy * dy + dx * dx);
     const double a = std::atan2(dy, dx);
     if (std::fabs(angleDiff(s.R(k, col::kDirStart) - a)) < 1.0) return KResult::Accepted;
-    if (OVERLAPP(run, k, s.R(k, col::kCompLength)) < 0) return KResult::Failed;
+    if (reportOverlap(run, k, s.R(k, col::kCompLength)) < 0) return KResult::Failed;
     s.R(k, col::kCompLength) = -s.R(k, col::kCompLength);
     return KResult::Accepted;
   }
   s.R(k, col::kCentreY) = r * std::cos(s.R(k, col::kDirStart)) + s.R(k, col::kYStart);
   s.R(k, col::kCentreX) = s.R(k, col::kXStart) - r * std::sin(s.R(k, col::kDirStart));
-  const double w = VINKNORM((s.R(k, col::kDirEnd) - s.R(k, col::kDirStart)) * sgn(r));
+  const double w = normalisedAngle((s.R(k, col::kDirEnd) - s.R(k, col::kDirStart)) * sgn(r));
   s.R(k, col::kCompLength) = std::fabs(r) * w;
   if (w <= kPi) {
     tangentPoint(run, k);
@@ -167,7 +167,7 @@ KResult finishK(Context& run, int k, bool reportBackwardArc = true) {
     s.R(k, col::kTangentX) = 0.0;
   }
   if (w > 0.0) return KResult::Accepted;
-  if (reportBackwardArc) FEILEL(run, 6, s.R(k, col::kElNr), s.R(k, col::kCompLength));
+  if (reportBackwardArc) reportComputationError(run, 6, s.R(k, col::kElNr), s.R(k, col::kCompLength));
   return KResult::Retry;
 }
 
@@ -181,8 +181,8 @@ void fixSides(Context& run, int e1, int e2, int k, int fPrime, int gPrime) {
   s.R(e1, col::kDirStart) = s.R(e1, col::kOffDirStart);
   fixPoint(run, e1);
   radiusAtConnection(s, e1, true);
-  LAG(run, e1, fPrime);
-  EFO(run, fPrime, k - 1, 1);
+  storeFixedElement(run, e1, fPrime);
+  chainElements(run, fPrime, k - 1, 1);
 
   // The side after the gap.
   s.R(e2, col::kLEnd) = lengthOnSecond(s);
@@ -199,8 +199,8 @@ void fixSides(Context& run, int e1, int e2, int k, int fPrime, int gPrime) {
   s.R(e2, col::kDirEnd) = s.R(e2, col::kOffDirEnd);
   fixPoint(run, e2);
   radiusAtConnection(s, e2, false);
-  LAG(run, e2, gPrime);
-  EFO(run, gPrime, k + 1, -1);
+  storeFixedElement(run, e2, gPrime);
+  chainElements(run, gPrime, k + 1, -1);
 }
 
 // ---------------------------------------------------------------------------
@@ -283,13 +283,13 @@ void reportRefusal(Context& run, const ForwardVerdict& v, int k) {
   Storage& s = run.alignment;
   if (v.turnKnown && !v.turnForward) {
     const double r = s.R(k, col::kRBeg);
-    FEILEL(run, 6, s.R(k, col::kElNr), std::fabs(r) * v.kTurn * sgn(r));
+    reportComputationError(run, 6, s.R(k, col::kElNr), std::fabs(r) * v.kTurn * sgn(r));
     return;
   }
   const std::pair<int, double> sides[2] = {{v.firstForward ? 0 : v.e1, v.l1}, {v.secondForward ? 0 : v.e2, v.l2}};
   for (const auto& [e, w] : sides) {
     if (e == 0) continue;
-    FEILEL(run, w < 0.0 ? 6 : 14, s.R(e, col::kElNr), w);
+    reportComputationError(run, w < 0.0 ? 6 : 14, s.R(e, col::kElNr), w);
   }
 }
 
@@ -304,7 +304,7 @@ bool better(const ForwardVerdict& a, const ForwardVerdict& b, double r) {
 }
 
 // One pair of connection elements of the gap between f and g, in the order
-// MET1 tries them.
+// gapMethod tries them.
 struct GapPair {
   int f, g, e1, e2, k, fPrime, gPrime;
 };
@@ -347,7 +347,7 @@ bool connectForward(Context& run, const GapPair& p, int selector, const ChainTur
   const double l1 = lengthOnFirst(s), l2 = lengthOnSecond(s);
   lengthOnFirst(s) = v.l1;
   lengthOnSecond(s) = v.l2;
-  UEB(run, p.e1, p.e2);
+  acceptConnectionLengths(run, p.e1, p.e2);
   lengthOnFirst(s) = l1;
   lengthOnSecond(s) = l2;
   if (s.status == kNoSolution) {
@@ -374,11 +374,11 @@ bool connectForward(Context& run, const GapPair& p, int selector, const ChainTur
 
 }  // namespace
 
-double VINKNORM(double a) { return geometry::angleInWindow(a, kTurnLow, kTurnHigh, kTwoPi); }
+double normalisedAngle(double a) { return geometry::angleInWindow(a, kTurnLow, kTurnHigh, kTwoPi); }
 
-int OVERLAPP(Context& run, int e, double w) {
+int reportOverlap(Context& run, int e, double w) {
   Storage& s = run.alignment;
-  FEILEL(run, 6, s.R(e, col::kElNr), w);
+  reportComputationError(run, 6, s.R(e, col::kElNr), w);
   double tolerance = 0.0;
   if (isLine(s, e)) {
     if (e != 1 && isClothoid(s, e - 1)) tolerance = s.R(e - 1, col::kParam) / 40.0;
@@ -387,7 +387,7 @@ int OVERLAPP(Context& run, int e, double w) {
   return (tolerance - std::fabs(w) >= 0.0) ? 1 : -3;
 }
 
-void EIN(Context& run, int& i, int d, int& c1, int& c2) {
+void connectionElementBeside(Context& run, int& i, int d, int& c1, int& c2) {
   Storage& s = run.alignment;
   c2 = 0;
   int kind = 0;
@@ -428,7 +428,7 @@ void EIN(Context& run, int& i, int d, int& c1, int& c2) {
   }
 }
 
-void UEB(Context& run, int e1, int e2) {
+void acceptConnectionLengths(Context& run, int e1, int e2) {
   Storage& s = run.alignment;
   checkLength(run, e1, lengthOnFirst(s));
   // A second element number of 100 or more is a flag: only E1 is checked.
@@ -442,7 +442,7 @@ void UEB(Context& run, int e1, int e2) {
   if (e2 < 100) excludeBefore(s, e2);
 }
 
-void LAG(Context& run, int e, int n) {
+void storeFixedElement(Context& run, int e, int n) {
   Storage& s = run.alignment;
   const double total = s.R(e, col::kLBeg) + s.R(e, col::kLEnd);
   const double ds = s.R(e, col::kSEnd) - s.R(e, col::kSBeg);
@@ -498,8 +498,8 @@ void LAG(Context& run, int e, int n) {
   s.R(e, col::kOffDirEnd) = s.R(e, col::kDirEnd);
   s.R(e, col::kLengthCopy) = s.R(e, col::kCompLength);
   if (s.R(e, col::kSBeg) != 0.0 && s.R(e, col::kSEnd) != 0.0) {
-    if (e < n) FEILEL(run, 19, s.R(e, col::kElNr), s.R(n, col::kElNr), s.R(e, col::kLEnd));
-    else FEILEL(run, 18, s.R(e, col::kElNr), s.R(n, col::kElNr), s.R(e, col::kLBeg));
+    if (e < n) reportComputationError(run, 19, s.R(e, col::kElNr), s.R(n, col::kElNr), s.R(e, col::kLEnd));
+    else reportComputationError(run, 18, s.R(e, col::kElNr), s.R(n, col::kElNr), s.R(e, col::kLBeg));
   }
   if (isLine(s, e)) return;
   const double len = s.R(e, col::kCompLength);
@@ -512,15 +512,15 @@ void LAG(Context& run, int e, int n) {
   }
 }
 
-void MET1(Context& run, int f, int g, int k, GapChoice choice) {
+void gapMethod(Context& run, int f, int g, int k, GapChoice choice) {
   Storage& s = run.alignment;
   s.status = 0;
   trace3(run, " *** MET1", f, g, k);
   givenPointY(s) = s.R(k, col::kYStart);
   givenPointX(s) = s.R(k, col::kXStart);
   int a1 = 0, b1 = 0, a2 = 0, b2 = 0;
-  EIN(run, f, 1, a1, b1);
-  EIN(run, g, -1, a2, b2);
+  connectionElementBeside(run, f, 1, a1, b1);
+  connectionElementBeside(run, g, -1, a2, b2);
   for (int c = col::kYStart; c <= col::kXEnd; ++c) s.R(k, c) = 0.0;
 
   // Chain offsets: each chain is run from a zero start point and direction,
@@ -529,14 +529,14 @@ void MET1(Context& run, int f, int g, int k, GapChoice choice) {
   s.R(f0 + 1, col::kYStart) = 0.0;
   s.R(f0 + 1, col::kXStart) = 0.0;
   s.R(f0 + 1, col::kDirStart) = 0.0;
-  EFO(run, f0 + 1, k - 1, 1);  // an empty chain still gives its trace line
+  chainElements(run, f0 + 1, k - 1, 1);  // an empty chain still gives its trace line
   chainAcross(s, kChainFirstRow) = s.R(k, col::kYStart);
   chainAlong(s, kChainFirstRow) = s.R(k, col::kXStart);
   chainTurn(s, kChainFirstRow) = s.R(k, col::kDirStart);
   s.R(g - 1, col::kYEnd) = 0.0;
   s.R(g - 1, col::kXEnd) = 0.0;
   s.R(g - 1, col::kDirEnd) = 0.0;
-  EFO(run, g - 1, k + 1, -1);
+  chainElements(run, g - 1, k + 1, -1);
   chainAcross(s, kChainSecondRow) = s.R(k, col::kYEnd);
   chainAlong(s, kChainSecondRow) = s.R(k, col::kXEnd);
   chainTurn(s, kChainSecondRow) = s.R(k, col::kDirEnd);
@@ -571,7 +571,7 @@ void MET1(Context& run, int f, int g, int k, GapChoice choice) {
       const double l1 = lengthOnFirst(s), l2 = lengthOnSecond(s);
       if (!pointPresent(s.R(f, col::kYEnd), s.R(f, col::kXEnd))) lengthOnFirst(s) = 0.0;
       if (!pointPresent(s.R(g, col::kYStart), s.R(g, col::kXStart))) lengthOnSecond(s) = 0.0;
-      UEB(run, c.e1, c.e2);
+      acceptConnectionLengths(run, c.e1, c.e2);
       lengthOnFirst(s) = l1;
       lengthOnSecond(s) = l2;
       if (s.status == kNoSolution) break;
@@ -588,7 +588,7 @@ void MET1(Context& run, int f, int g, int k, GapChoice choice) {
           s.status = kNoSolution;
           return;
         }
-        FEILEL(run, 17, s.R(c.e1, col::kElNr), s.R(c.e2, col::kElNr));
+        reportComputationError(run, 17, s.R(c.e1, col::kElNr), s.R(c.e2, col::kElNr));
         before.restore(s);
         s.status = kOtherSolution;
         continue;
@@ -598,7 +598,7 @@ void MET1(Context& run, int f, int g, int k, GapChoice choice) {
     }
   }
   for (const ForwardVerdict& v : refusals) reportRefusal(run, v, k);
-  FEILEL(run, 8, s.R(f, col::kElNr), s.R(g, col::kElNr));
+  reportComputationError(run, 8, s.R(f, col::kElNr), s.R(g, col::kElNr));
   s.status = kNoSolution;
 }
 

@@ -11,7 +11,8 @@
 
 namespace liro::alignment::solvers {
 
-// Fixes the elements between F and G through K.  Clears the status word at
+// MET1 (methods 1 and 8), the gap method: fixes the elements between F and G
+// through K.  Clears the status word at
 // its entry.  Tries the four pairs of connection elements (F or F + 1, G or
 // G + 1) with the solver their kinds call for; a circle K whose arc runs
 // backwards is retried once with the other solution, from the table as it
@@ -29,32 +30,32 @@ namespace liro::alignment::solvers {
 // its radius, else message 6 (or 14) for each length on a fixed element that
 // is wrong; then message 8 and status 1000.
 enum class GapChoice { ByGivenPoint, Forward };
-void MET1(Context& run, int f, int g, int k, GapChoice choice = GapChoice::ByGivenPoint);
+void gapMethod(Context& run, int f, int g, int k, GapChoice choice = GapChoice::ByGivenPoint);
 
-// Kinds of the candidate connection elements at one side of a gap (1 line,
+// EIN: kinds of the candidate connection elements at one side of a gap (1 line,
 // 2 circle, 3 clothoid, 0 none): d = +1 the fixed element before the gap,
 // -1 the one after it.  May move i to the element the pair starts from.
-// Saves L-BEG. and L-SLUTT of the element next to the gap for LAG.  Method
+// Saves L-BEG. and L-SLUTT of the element next to the gap for storeFixedElement.  Method
 // codes of rows beyond N count as 0.
-void EIN(Context& run, int& i, int d, int& c1, int& c2);
+void connectionElementBeside(Context& run, int& i, int d, int& c1, int& c2);
 
-// Acceptance of the solver's lengths on e1 (row 96 column 22) and e2 (column
+// UEB: acceptance of the solver's lengths on e1 (row 96 column 22) and e2 (column
 // 23); status 1000 when one is refused.  e2 of 100 or more is a flag, never a
 // row: only e1 is checked (100: e1 lies before its gap, above 100: after it).
 // Updates the method codes of group elements passed over (100).
-void UEB(Context& run, int e1, int e2);
+void acceptConnectionLengths(Context& run, int e1, int e2);
 
-// An overlap w (metres) running back over element e: prints message 6 and
+// OVERLAPP: an overlap w (metres) running back over element e: prints message 6 and
 // returns 1 within the tolerance (a straight line: a fortieth of the
 // parameters of neighbouring clothoids), else -3.
-int OVERLAPP(Context& run, int e, double w);
+int reportOverlap(Context& run, int e, double w);
 
-// The angle a (radians) brought into -1.570796327 .. 4.712388981, whatever
+// VINKNORM: the angle a (radians) brought into -1.570796327 .. 4.712388981, whatever
 // the number of full turns; a NaN or infinity gives 0.
-double VINKNORM(double a);
+double normalisedAngle(double a);
 
-// Stores element e as FIXP has just fixed it and hands the fixed point to
+// LAG: stores element e as pointAtLength has just fixed it and hands the fixed point to
 // its neighbour n (n > e: e lies before the gap).
-void LAG(Context& run, int e, int n);
+void storeFixedElement(Context& run, int e, int n);
 
 }  // namespace liro::alignment::solvers

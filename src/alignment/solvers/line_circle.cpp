@@ -31,7 +31,7 @@ void shiftRight(double& y, double& x, double r, double u) {
 
 }  // namespace
 
-void SN2(Context& run, double y0, double x0, double sy, double sx, double r, double yc, double xc) {
+void intersectLineCircle(Context& run, double y0, double x0, double sy, double sx, double r, double yc, double xc) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -41,7 +41,7 @@ void SN2(Context& run, double y0, double x0, double sy, double sx, double r, dou
   const double d = sx * dy - sy * dx;
   if (!(std::fabs(d) <= std::fabs(r))) {
     s.status = kNoSolution;
-    FEILEL(run, 4, d);
+    reportComputationError(run, 4, d);
     return;
   }
   const double a = sy * dy + sx * dx;
@@ -52,7 +52,7 @@ void SN2(Context& run, double y0, double x0, double sy, double sx, double r, dou
   candidateX(s, kCandidateRowA) = x0 + (a + h) * sx;
 }
 
-void SN3(Context& run, double r1in, double y1, double x1, double r2in, double y2, double x2) {
+void intersectCircles(Context& run, double r1in, double y1, double x1, double r2in, double y2, double x2) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
@@ -67,7 +67,7 @@ void SN3(Context& run, double r1in, double y1, double x1, double r2in, double y2
   // Written so that a NaN fails as well.
   if (!(r1 + r2 >= d) || !(r2 + d >= r1) || !(r1 + d > r2)) {
     s.status = kNoSolution;
-    FEILEL(run, 5, d);
+    reportComputationError(run, 5, d);
     return;
   }
   const double a = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
@@ -80,12 +80,12 @@ void SN3(Context& run, double r1in, double y1, double x1, double r2in, double y2
   }
 }
 
-void GRGR(Context& run, int e1, int e2, int k) {
+void connectLineLine(Context& run, int e1, int e2, int k) {
   Storage& s = run.alignment;
   trace3(run, " ***GRGR", e1, e2, k);
   const double r = s.R(k, col::kRBeg);
   if (r == 0.0) {
-    FEILEL(run, 7, s.R(k, col::kElNr));
+    reportComputationError(run, 7, s.R(k, col::kElNr));
     s.status = kNoSolution;
     return;
   }
@@ -102,12 +102,12 @@ void GRGR(Context& run, int e1, int e2, int k) {
     return;
   }
   double cy = c1y, cx = c1x;
-  LINSKJ(run, cy, cx, std::sin(j1.t1), std::cos(j1.t1), c2y, c2x, std::sin(j2.t1), std::cos(j2.t1));
+  intersectTwoLines(run, cy, cx, std::sin(j1.t1), std::cos(j1.t1), c2y, c2x, std::sin(j2.t1), std::cos(j2.t1));
   lengthOnFirst(s) = ((cy - c1y) * std::sin(j1.t1) + (cx - c1x) * std::cos(j1.t1)) * std::cos(j1.psi);
   lengthOnSecond(s) = ((c2y - cy) * std::sin(j2.t1) + (c2x - cx) * std::cos(j2.t1)) * std::cos(j2.psi);
 }
 
-void GRKR(Context& run, int e1, int e2, int k) {
+void connectLineCircle(Context& run, int e1, int e2, int k) {
   Storage& s = run.alignment;
   trace3(run, " ***GRKR", e1, e2, k);
   const bool lineFirst = isLine(s, e1);
@@ -130,7 +130,7 @@ void GRKR(Context& run, int e1, int e2, int k) {
     const double d = std::hypot(qy - cy, qx - cx);
     const double beta = std::atan2(qy - cy, qx - cx);
     const double st = std::sin(jl.t1), ct = std::cos(jl.t1);
-    SN2(run, pky, pkx, st, ct, d, cy, cx);
+    intersectLineCircle(run, pky, pkx, st, ct, d, cy, cx);
     if (s.status == kNoSolution) return;
     // The candidate nearer to passing through K's given point.
     const double gy = givenPointY(s), gx = givenPointX(s);
@@ -149,7 +149,7 @@ void GRKR(Context& run, int e1, int e2, int k) {
     onLine = len * std::cos(jl.psi);
     const double alpha = std::atan2(zy - cy, zx - cx);
     const double w = (lineFirst ? beta - alpha : alpha - beta) * sgn(rc);
-    onCircle = std::fabs(rc) * VINKNORM(w);
+    onCircle = std::fabs(rc) * normalisedAngle(w);
   } else {
     // K a straight line leaving L's chain end in direction u_L, tangent to C's
     // chain end tangent.
@@ -158,13 +158,13 @@ void GRKR(Context& run, int e1, int e2, int k) {
     const double sd = std::sin(std::fabs(jl.turn));
     if (!(std::fabs(sd) >= kParallelSine)) {
       // Without a turn in L's chain, K would run on L itself.
-      FEILEL(run, 7, s.R(k, col::kElNr));
+      reportComputationError(run, 7, s.R(k, col::kElNr));
       s.status = kNoSolution;
       return;
     }
     onLine = (hc - hl) * sgn(jl.turn) / sd * std::cos(std::fabs(jl.psi));
     const double w = (lineFirst ? jc.u - jl.u : jl.u - jc.u) * sgn(rc);
-    onCircle = std::fabs(rc) * VINKNORM(w);
+    onCircle = std::fabs(rc) * normalisedAngle(w);
   }
   if (lineFirst) {
     lengthOnFirst(s) = onLine;
@@ -175,7 +175,7 @@ void GRKR(Context& run, int e1, int e2, int k) {
   }
 }
 
-void KRKR(Context& run, int e1, int e2, int k) {
+void connectCircleCircle(Context& run, int e1, int e2, int k) {
   Storage& s = run.alignment;
   trace3(run, " ***KRKR", e1, e2, k);
   const JoiningPoint j1 = joiningPoint(s, e1, kFirstSide);
@@ -190,7 +190,7 @@ void KRKR(Context& run, int e1, int e2, int k) {
     shiftRight(q2y, q2x, r, j2.u);
     const double d1 = std::hypot(q1y - c1y, q1x - c1x), b1 = std::atan2(q1y - c1y, q1x - c1x);
     const double d2 = std::hypot(q2y - c2y, q2x - c2x), b2 = std::atan2(q2y - c2y, q2x - c2x);
-    SN3(run, d1, c1y, c1x, d2, c2y, c2x);
+    intersectCircles(run, d1, c1y, c1x, d2, c2y, c2x);
     if (s.status == kNoSolution) return;
     const double gy = givenPointY(s), gx = givenPointX(s);
     double g96 = std::hypot(candidateY(s, kCandidateRowA) - gy, candidateX(s, kCandidateRowA) - gx);
@@ -199,8 +199,8 @@ void KRKR(Context& run, int e1, int e2, int k) {
     const int row = (std::fabs(std::fabs(r) - g96) < std::fabs(std::fabs(r) - g97)) ? kCandidateRowA : kCandidateRowB;
     const double zy = candidateY(s, row), zx = candidateX(s, row);
     const double a1 = std::atan2(zy - c1y, zx - c1x), a2 = std::atan2(zy - c2y, zx - c2x);
-    lengthOnFirst(s) = std::fabs(r1) * VINKNORM((a1 - b1) * sgn(r1));
-    lengthOnSecond(s) = std::fabs(r2) * VINKNORM((b2 - a2) * sgn(r2));
+    lengthOnFirst(s) = std::fabs(r1) * normalisedAngle((a1 - b1) * sgn(r1));
+    lengthOnSecond(s) = std::fabs(r2) * normalisedAngle((b2 - a2) * sgn(r2));
     return;
   }
   // K a common tangent of the two circles' chain-end tangents.
@@ -208,15 +208,15 @@ void KRKR(Context& run, int e1, int e2, int k) {
   const double rho = std::hypot(c2y - c1y, c2x - c1x) / 2.0;
   const double h1 = rightDistance(c1y, c1x, j1.qy, j1.qx, j1.u);
   const double h2 = rightDistance(c2y, c2x, j2.qy, j2.qx, j2.u);
-  SN3(run, h1 - h2, c1y, c1x, rho, my, mx);
+  intersectCircles(run, h1 - h2, c1y, c1x, rho, my, mx);
   if (s.status == kNoSolution) return;
   double sel = 1.0;
   if (h1 * h2 >= 0.0 && std::fabs(h1) < std::fabs(h2)) sel = -1.0;
   if (h1 < 0.0) sel = -sel;
   const int row = sel >= 0.0 ? kCandidateRowB : kCandidateRowA;
   const double alpha = std::atan2(c2y - candidateY(s, row), c2x - candidateX(s, row));
-  lengthOnFirst(s) = std::fabs(r1) * VINKNORM((alpha - j1.u) * sgn(r1));
-  lengthOnSecond(s) = std::fabs(r2) * VINKNORM((j2.u - alpha) * sgn(r2));
+  lengthOnFirst(s) = std::fabs(r1) * normalisedAngle((alpha - j1.u) * sgn(r1));
+  lengthOnSecond(s) = std::fabs(r2) * normalisedAngle((j2.u - alpha) * sgn(r2));
 }
 
 }  // namespace liro::alignment::solvers

@@ -1,5 +1,5 @@
-// The one-sided method MET2 and its solvers GRA (F a line), KREI (F a
-// circle), KLO (F a clothoid), with ABST, the foot of a perpendicular on a
+// The one-sided method oneSidedMethod and its solvers oneSidedFromLine (F a line), oneSidedFromCircle (F a
+// circle), oneSidedFromClothoid (F a clothoid), with perpendicularFootOnClothoid, the foot of a perpendicular on a
 // clothoid.
 #include "alignment/solvers/one_sided.hpp"
 
@@ -21,30 +21,15 @@ namespace {
 
 constexpr double kTolerance = 0.0005000000237;  // convergence of every search
 constexpr double kHalfPi = 1.570796327;
-constexpr int kPassLimitLocus = 30;  // GRA, KREI with a clothoid K
-constexpr int kPassLimitKlo = 50;    // KLO, every kind of K
+constexpr int kPassLimitLocus = 30;  // oneSidedFromLine, oneSidedFromCircle with a clothoid K
+constexpr int kPassLimitKlo = 50;    // oneSidedFromClothoid, every kind of K
 
-// Columns 5..24 of one row, to be put back after a trial.
-class Cols {
- public:
-  Cols(const Storage& s, int row) : row_(row) {
-    for (int c = 5; c <= 24; ++c) v_[static_cast<std::size_t>(c - 5)] = s.R(row, c);
-  }
-  void restore(Storage& s) const {
-    for (int c = 5; c <= 24; ++c) s.R(row_, c) = v_[static_cast<std::size_t>(c - 5)];
-  }
-
- private:
-  int row_;
-  std::array<double, 20> v_{};
-};
-
-// FEILEL with an element number as its first value: the message routine
+// reportComputationError with an element number as its first value: the message routine
 // prints it positive and leaves it positive in the table.
 void messageForElement(Context& run, int code, int e, double x2 = 0.0, double x3 = 0.0) {
   Storage& s = run.alignment;
-  if (e >= 1 && e <= kRows) s.R(e, 1) = std::fabs(s.R(e, 1));
-  FEILEL(run, code, s.R(e, 1), x2, x3);
+  if (e >= 1 && e <= kRows) s.R(e, col::kElNr) = std::fabs(s.R(e, col::kElNr));
+  reportComputationError(run, code, s.R(e, col::kElNr), x2, x3);
 }
 
 double gY(const Storage& s) { return s.R(99, 22); }
@@ -57,8 +42,8 @@ double directionTo(double yc, double xc, double y, double x) { return std::atan2
 // The arc on circle F that turns the chain about F's centre from the
 // direction thetaFrom to thetaTo (seen from the centre).
 double arcOnCircle(const Storage& s, int f, int d, double thetaFrom, double thetaTo) {
-  const double rf = s.R(f, 2);
-  return std::fabs(rf) * VINKNORM((thetaTo - thetaFrom) * sgn(rf) * d);
+  const double rf = s.R(f, col::kRBeg);
+  return std::fabs(rf) * normalisedAngle((thetaTo - thetaFrom) * sgn(rf) * d);
 }
 
 // F's reference point, offset line and the chain end Q: forward from F's
@@ -77,8 +62,8 @@ ChainEnd commonStart(const Storage& s, int f, int d) {
   const geometry::Point p = geometry::offsetRight({{x, y}, dir}, off);
   ChainEnd c;
   const double len = s.R(f, 22);
-  if (s.R(f, 12) != s.R(f, 8) && len != 0.0 && len != kCentreOnlyLength) {
-    c.psi = std::atan2(s.R(f, 12) - s.R(f, 8), len);
+  if (s.R(f, col::kSEnd) != s.R(f, col::kSBeg) && len != 0.0 && len != kCentreOnlyLength) {
+    c.psi = std::atan2(s.R(f, col::kSEnd) - s.R(f, col::kSBeg), len);
   }
   c.t = c.psi + dir;
   const geometry::Point q = geometry::advance({p, c.t}, s.R(94, 22), s.R(94, 23));
@@ -101,7 +86,7 @@ void chainAlone(Context& run, int k, int d, bool trial = false) {
   const bool element = nb >= 1 && nb <= s.n;
   const Storage& cs = s;
   const double v1 = cs.R(nb, c), v2 = cs.R(nb, c + 1), v3 = cs.R(nb, dirCol);
-  EFO(run, k, k, d);
+  chainElements(run, k, k, d);
   if (nb < 1 || nb > kRows) return;
   s.R(nb, c) = v1;
   s.R(nb, c + 1) = v2;
@@ -113,33 +98,23 @@ void chainAlone(Context& run, int k, int d, bool trial = false) {
 void placeClothoid(Context& run, int k, int d, double y, double x, double u) {
   Storage& s = run.alignment;
   if (d > 0) {
-    s.R(k, 5) = y;
-    s.R(k, 6) = x;
-    s.R(k, 17) = u;
+    s.R(k, col::kYStart) = y;
+    s.R(k, col::kXStart) = x;
+    s.R(k, col::kDirStart) = u;
   } else {
-    s.R(k, 9) = y;
-    s.R(k, 10) = x;
-    s.R(k, 18) = u;
+    s.R(k, col::kYEnd) = y;
+    s.R(k, col::kXEnd) = x;
+    s.R(k, col::kDirEnd) = u;
   }
   chainAlone(run, k, d, true);
-  KLOTKO(run, k);
+  clothoidBetweenEnds(run, k);
 }
 
 // L (from the clothoid origin, not negative) of clothoid c at radius r.
-double lAt(const Storage& s, int c, double r) { return std::fabs(clothoidLengthFromOrigin(s.R(c, 4), r)); }
+double lAt(const Storage& s, int c, double r) { return std::fabs(clothoidLengthFromOrigin(s.R(c, col::kParam), r)); }
 
 // Length from c's start to the point at L (from the origin).
-double lengthFromStart(const Storage& s, int c, double l) { return std::fabs(lAt(s, c, s.R(c, 2)) - l); }
-
-// Narrows the trial interval (row 97 columns 2, 3) to the samples j-2 .. j of
-// the table at row 94, widened by a third of each neighbouring interval.
-void narrowByThirds(Storage& s, int j, int np) {
-  const double lo = s.R(94, j - 2), hi = s.R(94, j);
-  const double lo2 = (j > 3) ? lo - (lo - s.R(94, j - 4)) / 3.0 : lo;
-  const double hi2 = (j < np) ? hi + (s.R(94, j + 2) - hi) / 3.0 : hi;
-  s.R(97, 2) = lo2;
-  s.R(97, 3) = hi2;
-}
+double lengthFromStart(const Storage& s, int c, double l) { return std::fabs(lAt(s, c, s.R(c, col::kRBeg)) - l); }
 
 // The point of clothoid c at L (from its origin) on its centre line (py, px)
 // and its offset line (oy, ox), with the direction there; c is left as found.
@@ -149,10 +124,10 @@ struct ClothoidPoint {
 
 ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
   Storage& s = run.alignment;
-  const Cols saved(s, c);
-  setSolverLength(s.R(c, 7), lengthFromStart(s, c, l));
-  FIXP(run, c, 1);
-  ClothoidPoint p{s.R(c, 23), s.R(c, 24), s.R(c, 19), s.R(c, 20), s.R(c, 22), s.R(c, 7), s.R(c, 11)};
+  const RowSnapshot saved = placementOf(s, c);
+  setSolverLength(s.R(c, col::kLBeg), lengthFromStart(s, c, l));
+  pointAtLength(run, c, 1);
+  ClothoidPoint p{s.R(c, 23), s.R(c, 24), s.R(c, 19), s.R(c, 20), s.R(c, 22), s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
   saved.restore(s);
   return p;
 }
@@ -162,7 +137,7 @@ ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
 struct Locus {
   double qy = 0.0, qx = 0.0, u = 0.0;  // chain end and its direction
   double cy = 0.0, cx = 0.0;           // K's centre (the chain end for a line)
-  double l7 = 0.0, l11 = 0.0;          // F's lengths as FIXP left them
+  double l7 = 0.0, l11 = 0.0;          // F's lengths as pointAtLength left them
 };
 
 Locus locusOnF(Context& run, int f, int k, double l) {
@@ -173,7 +148,7 @@ Locus locusOnF(Context& run, int f, int k, double l) {
   q.qy = end.y;
   q.qx = end.x;
   q.u = s.R(94, 24) + p.dir;
-  const double rk = s.R(k, 2);
+  const double rk = s.R(k, col::kRBeg);
   q.cy = q.qy + rk * std::cos(q.u);
   q.cx = q.qx - rk * std::sin(q.u);
   q.l7 = p.l7;
@@ -184,10 +159,10 @@ Locus locusOnF(Context& run, int f, int k, double l) {
 // G's position along K from its joining end, in the running sense of the
 // step: along the line for a straight K, the arc for a circle K.
 double positionAlongK(const Storage& s, int k, int d, const Locus& q) {
-  const double rk = s.R(k, 2);
+  const double rk = s.R(k, col::kRBeg);
   if (rk == 0.0) return d * ((gY(s) - q.qy) * std::sin(q.u) + (gX(s) - q.qx) * std::cos(q.u));
   const double p0 = directionTo(q.cy, q.cx, q.qy, q.qx), p1 = directionTo(q.cy, q.cx, gY(s), gX(s));
-  return std::fabs(rk) * VINKNORM(d * (p1 - p0) * sgn(rk));
+  return std::fabs(rk) * normalisedAngle(d * (p1 - p0) * sgn(rk));
 }
 
 // F's length at L as the result on F: column 7 forward, column 11 backward.
@@ -204,7 +179,7 @@ double smallerEndResidual(const Storage& s, int np) {
   return std::fabs(s.R(100, 1)) < std::fabs(s.R(100, np)) ? s.R(100, 1) : s.R(100, np);
 }
 
-// ---- GRA and KREI with a clothoid K: locus search on K itself ----
+// ---- oneSidedFromLine and oneSidedFromCircle with a clothoid K: locus search on K itself ----
 
 enum class LocusKind { ParallelToLine, AboutCentre };
 
@@ -214,7 +189,7 @@ enum class LocusKind { ParallelToLine, AboutCentre };
 bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double t, double dG, double& lStar,
                        double& py, double& px) {
   Storage& s = run.alignment;
-  const double zy = s.R(f, 15), zx = s.R(f, 16);
+  const double zy = s.R(f, col::kCentreY), zx = s.R(f, col::kCentreX);
   const double l0 = lAt(s, k, s.R(k, d > 0 ? 2 : 3));
   const double sw = signWord(s);
   int first = 1;
@@ -222,7 +197,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
   for (int pass = 1; pass <= kPassLimitLocus; ++pass) {
     run.tick();
     int b = 94;
-    KLIT(run, k, k, b, first);
+    sampleClothoidLocus(run, k, k, b, first);
     np = b;
     if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
     for (int j = 1; j <= np; j += 2) {
@@ -251,7 +226,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
         const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
         if (!(f0 * f1 < 0.0 || (first == 1 && f1 >= 0.0))) continue;
         s.status = 0;
-        SN4(run, f, dG, j);
+        intersectChordCircle(run, f, dG, j);
         const int r = s.status;
         s.status = 0;
         if (r == 3) {
@@ -275,7 +250,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
       }
       if (!narrowed && first == 1 && crossings == 1) {
         // A touch at an edge of the table competes with the single crossing.
-        PFEIL(run, 94, np, k, 1);
+        estimateBulges(run, 94, np, k, 1);
         int je = 0;
         if (std::fabs(s.R(100, 1)) < s.R(94, 2)) {
           je = 3;
@@ -301,7 +276,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
     }
     if (jc == 0) {
       s.status = 0;
-      PFEIL(run, 94, np, k, 0);
+      estimateBulges(run, 94, np, k, 0);
       if (s.status == kNoSolution) return false;
       s.status = 0;
       first = 0;
@@ -323,13 +298,13 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
   return false;
 }
 
-// ---- KLO ----
+// ---- oneSidedFromClothoid ----
 
-// KLO with a straight or circular K: the connection on F sampled by KLIT.
+// KLO with a straight or circular K: the connection on F sampled by sampleClothoidLocus.
 void kloLineOrCircle(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
-  const bool line = s.R(k, 2) == 0.0;
-  const double rk = std::fabs(s.R(k, 2));
+  const bool line = s.R(k, col::kRBeg) == 0.0;
+  const double rk = std::fabs(s.R(k, col::kRBeg));
   const double sw = signWord(s);
   int first = 1;
   int np = 1;
@@ -346,7 +321,7 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
     if (++pass > kPassLimitKlo) return fail(lengthFromStart(s, f, sampleL(s, np)), s.R(100, np));
     run.tick();
     int b = 94;
-    KLIT(run, f, k, b, first);
+    sampleClothoidLocus(run, f, k, b, first);
     np = b;
     if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
     for (int j = 1; j <= np; j += 2) {
@@ -407,7 +382,7 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
       const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
       if (!(f0 * f1 < 0.0 || (first == 1 && f1 >= 0.0))) continue;
       s.status = 0;
-      SN4(run, 98, rk, j);
+      intersectChordCircle(run, 98, rk, j);
       const int r = s.status;
       s.status = 0;
       if (r == 3) {
@@ -429,7 +404,7 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
     if (narrowed) continue;
     if (jc == 0) {
       s.status = 0;
-      PFEIL(run, 94, np, f, 0);
+      estimateBulges(run, 94, np, f, 0);
       if (s.status == kNoSolution) return fail(sampleL(s, np), s.R(100, np));
       s.status = 0;
       continue;
@@ -445,20 +420,20 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
 
 // G's positions along the tangents at K's start and end.
 void abreast(const Storage& s, int k, double& as, double& ae) {
-  as = (gY(s) - s.R(k, 5)) * std::sin(s.R(k, 17)) + (gX(s) - s.R(k, 6)) * std::cos(s.R(k, 17));
-  ae = (gY(s) - s.R(k, 9)) * std::sin(s.R(k, 18)) + (gX(s) - s.R(k, 10)) * std::cos(s.R(k, 18));
+  as = (gY(s) - s.R(k, col::kYStart)) * std::sin(s.R(k, col::kDirStart)) + (gX(s) - s.R(k, col::kXStart)) * std::cos(s.R(k, col::kDirStart));
+  ae = (gY(s) - s.R(k, col::kYEnd)) * std::sin(s.R(k, col::kDirEnd)) + (gX(s) - s.R(k, col::kXEnd)) * std::cos(s.R(k, col::kDirEnd));
 }
 
 // KLO with a clothoid K: a walk along F until G lies abreast of K, then the
-// secant rule on F's length with G's distance from K (ABST) as residual.
+// secant rule on F's length with G's distance from K (perpendicularFootOnClothoid) as residual.
 void kloClothoid(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
-  const double lf = std::fabs(clothoidLengthFromOrigin(s.R(f, 4), s.R(f, 2)) -
-                              clothoidLengthFromOrigin(s.R(f, 4), s.R(f, 3)));
+  const double lf = std::fabs(clothoidLengthFromOrigin(s.R(f, col::kParam), s.R(f, col::kRBeg)) -
+                              clothoidLengthFromOrigin(s.R(f, col::kParam), s.R(f, col::kREnd)));
   double trial = 0.0001, lp = -1.0, zp = 0.0, delta = 0.0;
   double as = 0.0, ae = 0.0, ae1 = 0.0;
   int calls = 0, stalls = 0;
-  const Cols fSaved(s, f);
+  const RowSnapshot fSaved = placementOf(s, f);
   auto fail = [&]() {
     fSaved.restore(s);
     messageForElement(run, 25, f, lp, zp);
@@ -467,35 +442,35 @@ void kloClothoid(Context& run, int f, int k, int d) {
   for (int pass = 1;; ++pass) {
     if (pass >= kPassLimitKlo) return fail();
     run.tick();
-    s.R(f, 7) = std::fabs(trial);
-    if (s.R(f, 7) == 0.0) s.R(f, 7) = 1e-6;
+    s.R(f, col::kLBeg) = std::fabs(trial);
+    if (s.R(f, col::kLBeg) == 0.0) s.R(f, col::kLBeg) = 1e-6;
     bool placed = false;
-    if (std::fabs(s.R(f, 7) - lp) >= 0.0001) {
+    if (std::fabs(s.R(f, col::kLBeg) - lp) >= 0.0001) {
       placed = true;
-      FIXP(run, f, 1);
+      pointAtLength(run, f, 1);
       const double a = s.R(94, 22), c = s.R(94, 23);
       const double dir = s.R(f, 22), sn = std::sin(dir), cs = std::cos(dir);
       const double qy = s.R(f, 19) + sn * a + cs * c, qx = s.R(f, 20) + cs * a - sn * c;
       const double u = s.R(94, 24) + dir;
       if (d > 0) {
-        s.R(k, 5) = qy;
-        s.R(k, 6) = qx;
-        s.R(k, 17) = u;
+        s.R(k, col::kYStart) = qy;
+        s.R(k, col::kXStart) = qx;
+        s.R(k, col::kDirStart) = u;
       } else {
-        s.R(k, 9) = qy;
-        s.R(k, 10) = qx;
-        s.R(k, 17) = u;
-        s.R(k, 18) = u;
+        s.R(k, col::kYEnd) = qy;
+        s.R(k, col::kXEnd) = qx;
+        s.R(k, col::kDirStart) = u;
+        s.R(k, col::kDirEnd) = u;
       }
       chainAlone(run, k, d, true);
       abreast(s, k, as, ae);
       if (as * ae < 0.0) {
         ++calls;
         double z = as;
-        ABST(run, z, ae, k);
+        perpendicularFootOnClothoid(run, z, ae, k);
         if (std::fabs(std::fabs(z) - std::fabs(zp)) > 0.00005) stalls = 0;
         if (std::fabs(z) <= kTolerance) {
-          const double w = d > 0 ? s.R(f, 7) : s.R(f, 11);
+          const double w = d > 0 ? s.R(f, col::kLBeg) : s.R(f, col::kLEnd);
           fSaved.restore(s);
           s.R(96, 22) = w;
           return;
@@ -503,10 +478,10 @@ void kloClothoid(Context& run, int f, int k, int d) {
         if (calls == 1) {
           delta = z;
         } else if (z != zp) {
-          delta = (lp - s.R(f, 7)) * z / (z - zp);
+          delta = (lp - s.R(f, col::kLBeg)) * z / (z - zp);
         }  // a zero denominator repeats the last step: a step without progress
         zp = z;
-        lp = s.R(f, 7);
+        lp = s.R(f, col::kLBeg);
         trial = lp + delta;
         ++stalls;
       } else if (pass == 1) {
@@ -519,11 +494,11 @@ void kloClothoid(Context& run, int f, int k, int d) {
     if (!placed) {
       if (calls == 0) {
         if (sgn(ae) != sgn(ae1)) {
-          if (s.R(f, 7) < 0.00019999999494757503) return fail();
-          trial = s.R(f, 7) - std::fabs(as + ae) / 2.0;
+          if (s.R(f, col::kLBeg) < 0.00019999999494757503) return fail();
+          trial = s.R(f, col::kLBeg) - std::fabs(as + ae) / 2.0;
         } else {
-          if (lf - s.R(f, 7) < 0.00019999999494757503) return fail();
-          trial = s.R(f, 7) + std::fabs(as + ae) / 2.0;
+          if (lf - s.R(f, col::kLBeg) < 0.00019999999494757503) return fail();
+          trial = s.R(f, col::kLBeg) + std::fabs(as + ae) / 2.0;
         }
       } else {
         delta = -delta;
@@ -551,7 +526,7 @@ int kreiLinePointRow(double p96, double p97, double s) {
   return 97;
 }
 
-void MET2(Context& run, int a1, int a2, int dIn) {
+void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
   Storage& s = run.alignment;
   s.status = 0;
   trace3(run, " ***MET2", a1, a2, dIn);
@@ -565,11 +540,11 @@ void MET2(Context& run, int a1, int a2, int dIn) {
   if (f < 1 || f > s.n || k < 1 || k > s.n || (k - f) * d <= 0) return noSolution();
 
   int c1 = 0, c2 = 0;
-  EIN(run, f, d, c1, c2);
+  connectionElementBeside(run, f, d, c1, c2);
 
-  s.R(99, 22) = s.R(k, 5);
-  s.R(99, 23) = s.R(k, 6);
-  s.R(99, 24) = s.R(k, 10);
+  s.R(99, 22) = s.R(k, col::kYStart);
+  s.R(99, 23) = s.R(k, col::kXStart);
+  s.R(99, 24) = s.R(k, col::kXEnd);
 
   const int fp = f + d + ((d > 0 && s.M(f) > 10) ? 1 : 0);
   const int kp = k - d;
@@ -584,15 +559,15 @@ void MET2(Context& run, int a1, int a2, int dIn) {
     s.R(fp, c0) = 0.0;
     s.R(fp, c0 + 1) = 0.0;
     s.R(fp, d > 0 ? 17 : 18) = 0.0;
-    EFO(run, fp, kp, d);
+    chainElements(run, fp, kp, d);
     if (d > 0) {
-      s.R(94, 23) = s.R(kp, 9);
-      s.R(94, 22) = s.R(kp, 10);
-      s.R(94, 24) = s.R(kp, 18);
+      s.R(94, 23) = s.R(kp, col::kYEnd);
+      s.R(94, 22) = s.R(kp, col::kXEnd);
+      s.R(94, 24) = s.R(kp, col::kDirEnd);
     } else {
-      s.R(94, 23) = s.R(kp, 5);
-      s.R(94, 22) = s.R(kp, 6);
-      s.R(94, 24) = s.R(kp, 17);
+      s.R(94, 23) = s.R(kp, col::kYStart);
+      s.R(94, 22) = s.R(kp, col::kXStart);
+      s.R(94, 24) = s.R(kp, col::kDirStart);
     }
   }
 
@@ -609,15 +584,15 @@ void MET2(Context& run, int a1, int a2, int dIn) {
     const int kind = attempt == 0 ? c1 : c2;
     if (kind < 1 || kind > 3 || fa < 1 || fa > s.n || (k - fa) * d <= 0 || (fp - fa) * d <= 0) continue;
     s.status = 0;
-    if (kind == 1) GRA(run, fa, k, d);
-    if (kind == 2) KREI(run, fa, k, d);
-    if (kind == 3) KLO(run, fa, k, d);
+    if (kind == 1) oneSidedFromLine(run, fa, k, d);
+    if (kind == 2) oneSidedFromCircle(run, fa, k, d);
+    if (kind == 3) oneSidedFromClothoid(run, fa, k, d);
     if (s.status == kNoSolution) continue;
     s.status = 0;
     const double w = s.R(96, 22);
-    const bool farPoint = d > 0 ? pointPresent(s.R(fa, 9), s.R(fa, 10)) : pointPresent(s.R(fa, 5), s.R(fa, 6));
+    const bool farPoint = d > 0 ? pointPresent(s.R(fa, col::kYEnd), s.R(fa, col::kXEnd)) : pointPresent(s.R(fa, col::kYStart), s.R(fa, col::kXStart));
     if (!farPoint) s.R(96, 22) = 0.0;
-    UEB(run, fa, 101 - d);
+    acceptConnectionLengths(run, fa, 101 - d);
     s.R(96, 22) = w;
     if (s.status == kNoSolution) continue;
     solved = fa;
@@ -629,95 +604,95 @@ void MET2(Context& run, int a1, int a2, int dIn) {
   // Fix F at the length found and chain on to K.
   const double w = s.R(96, 22);
   if (d > 0) {
-    setSolverLength(s.R(f, 7), w);
-    s.R(f, 17) = s.R(f, 19);
+    setSolverLength(s.R(f, col::kLBeg), w);
+    s.R(f, col::kDirStart) = s.R(f, 19);
   } else {
-    setSolverLength(s.R(f, 11), w);
-    if (!pointPresent(s.R(f, 5), s.R(f, 6)) && !ownEndPoint(s, f)) {
-      s.R(f, 5) = s.R(f, 9);
-      s.R(f, 6) = s.R(f, 10);
-      s.R(f, 9) = 0.0;
-      s.R(f, 10) = 0.0;
-      setSolverLength(s.R(f, 7), -w);
-      s.R(f, 11) = 0.0;
+    setSolverLength(s.R(f, col::kLEnd), w);
+    if (!pointPresent(s.R(f, col::kYStart), s.R(f, col::kXStart)) && !ownEndPoint(s, f)) {
+      s.R(f, col::kYStart) = s.R(f, col::kYEnd);
+      s.R(f, col::kXStart) = s.R(f, col::kXEnd);
+      s.R(f, col::kYEnd) = 0.0;
+      s.R(f, col::kXEnd) = 0.0;
+      setSolverLength(s.R(f, col::kLBeg), -w);
+      s.R(f, col::kLEnd) = 0.0;
     }
-    s.R(f, 18) = s.R(f, 20);
+    s.R(f, col::kDirEnd) = s.R(f, 20);
   }
-  FIXP(run, f, 1);
+  pointAtLength(run, f, 1);
   // A clothoid F cut at the connection ends at the radius of the cut point.
   radiusAtConnection(s, f, d > 0);
-  LAG(run, f, fp);
-  EFO(run, fp, kp, d);  // an empty chain (fp - d == kp) only writes its trace line
+  storeFixedElement(run, f, fp);
+  chainElements(run, fp, kp, d);  // an empty chain (fp - d == kp) only writes its trace line
   if (d < 0) s.M(k) = 1;
 
   // Finish K.
   const double gy = s.R(99, 22), gx = s.R(99, 23);
   if (isClothoid(s, k)) {
     chainAlone(run, k, d);
-    KLOTKO(run, k);
-    s.R(k, 7) = s.R(k, 21);
-    s.R(k, 11) = kMarker011;
+    clothoidBetweenEnds(run, k);
+    s.R(k, col::kLBeg) = s.R(k, col::kCompLength);
+    s.R(k, col::kLEnd) = kMarker011;
   } else {
     s.R(k, d > 0 ? 9 : 5) = gy;
     s.R(k, d > 0 ? 10 : 6) = gx;
-    const double rk = s.R(k, 2);
+    const double rk = s.R(k, col::kRBeg);
     if (rk == 0.0) {
-      const double dy = s.R(k, 9) - s.R(k, 5), dx = s.R(k, 10) - s.R(k, 6);
-      setSolverLength(s.R(k, 21), std::sqrt(dy * dy + dx * dx));  // a fixed element never has length 0
+      const double dy = s.R(k, col::kYEnd) - s.R(k, col::kYStart), dx = s.R(k, col::kXEnd) - s.R(k, col::kXStart);
+      setSolverLength(s.R(k, col::kCompLength), std::sqrt(dy * dy + dx * dx));  // a fixed element never has length 0
       const double a = std::atan2(dy, dx);
       if (d > 0) {
-        s.R(k, 18) = s.R(k, 17);
+        s.R(k, col::kDirEnd) = s.R(k, col::kDirStart);
       } else {
-        s.R(k, 17) = s.R(k, 18);
+        s.R(k, col::kDirStart) = s.R(k, col::kDirEnd);
       }
-      if (std::fabs(angleDiff(s.R(k, 17) - a)) >= 1.0) {
-        s.R(k, 21) = -s.R(k, 21);
-        messageForElement(run, 12, k, s.R(k, 21));
+      if (std::fabs(angleDiff(s.R(k, col::kDirStart) - a)) >= 1.0) {
+        s.R(k, col::kCompLength) = -s.R(k, col::kCompLength);
+        messageForElement(run, 12, k, s.R(k, col::kCompLength));
         return noSolution();
       }
     } else {
       const double py = s.R(k, d > 0 ? 5 : 9), px = s.R(k, d > 0 ? 6 : 10);
       const double dir = s.R(k, d > 0 ? 17 : 18);
-      s.R(k, 15) = rk * std::cos(dir) + py;
-      s.R(k, 16) = px - rk * std::sin(dir);
+      s.R(k, col::kCentreY) = rk * std::cos(dir) + py;
+      s.R(k, col::kCentreX) = px - rk * std::sin(dir);
       const double phi0 = dir - kHalfPi * sgn(rk);
-      const double phi1 = directionTo(s.R(k, 15), s.R(k, 16), gy, gx);
-      const double wk = VINKNORM(d * (phi1 - phi0) * sgn(rk));
-      s.R(k, 21) = std::fabs(rk) * wk;
+      const double phi1 = directionTo(s.R(k, col::kCentreY), s.R(k, col::kCentreX), gy, gx);
+      const double wk = normalisedAngle(d * (phi1 - phi0) * sgn(rk));
+      s.R(k, col::kCompLength) = std::fabs(rk) * wk;
       if (!(wk > 0.0)) {
-        messageForElement(run, 12, k, s.R(k, 21));
+        messageForElement(run, 12, k, s.R(k, col::kCompLength));
         s.status = kNoSolution;
         return;
       }
       if (d > 0) {
-        s.R(k, 18) = s.R(k, 17) + wk * sgn(rk);
+        s.R(k, col::kDirEnd) = s.R(k, col::kDirStart) + wk * sgn(rk);
       } else {
-        s.R(k, 17) = s.R(k, 18) - wk * sgn(rk);
+        s.R(k, col::kDirStart) = s.R(k, col::kDirEnd) - wk * sgn(rk);
       }
-      s.R(k, 13) = 0.0;
-      s.R(k, 14) = 0.0;
+      s.R(k, col::kTangentY) = 0.0;
+      s.R(k, col::kTangentX) = 0.0;
       if (!(wk > kPi)) {
-        double ty = s.R(k, 5), tx = s.R(k, 6);
-        LINSKJ(run, ty, tx, std::sin(s.R(k, 17)), std::cos(s.R(k, 17)), s.R(k, 9), s.R(k, 10), std::sin(s.R(k, 18)),
-               std::cos(s.R(k, 18)));
-        s.R(k, 13) = ty;
-        s.R(k, 14) = tx;
+        double ty = s.R(k, col::kYStart), tx = s.R(k, col::kXStart);
+        intersectTwoLines(run, ty, tx, std::sin(s.R(k, col::kDirStart)), std::cos(s.R(k, col::kDirStart)), s.R(k, col::kYEnd), s.R(k, col::kXEnd), std::sin(s.R(k, col::kDirEnd)),
+               std::cos(s.R(k, col::kDirEnd)));
+        s.R(k, col::kTangentY) = ty;
+        s.R(k, col::kTangentX) = tx;
       }
     }
   }
-  s.R(k, 19) = s.R(k, 17);
-  s.R(k, 20) = s.R(k, 18);
-  s.R(k, 22) = s.R(k, 21);
+  s.R(k, 19) = s.R(k, col::kDirStart);
+  s.R(k, 20) = s.R(k, col::kDirEnd);
+  s.R(k, 22) = s.R(k, col::kCompLength);
 }
 
-void GRA(Context& run, int f, int k, int d) {
+void oneSidedFromLine(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***GRA", f, k, d);
   const ChainEnd c = commonStart(s, f, d);
   const double st = std::sin(c.t), ct = std::cos(c.t);
   const double sign = (d > 0 ? 1.0 : -1.0) * std::cos(std::fabs(c.psi));
   const double gy = gY(s), gx = gX(s);
-  const double rk = s.R(k, 2);
+  const double rk = s.R(k, col::kRBeg);
   if (isClothoid(s, k)) {
     placeClothoid(run, k, d, c.qy, c.qx, c.u);
     double l = 0.0, py = 0.0, px = 0.0;
@@ -732,13 +707,13 @@ void GRA(Context& run, int f, int k, int d) {
       return;
     }
     double iy = gy, ix = gx;
-    LINSKJ(run, iy, ix, st, ct, c.qy, c.qx, std::sin(c.u), std::cos(c.u));
+    intersectTwoLines(run, iy, ix, st, ct, c.qy, c.qx, std::sin(c.u), std::cos(c.u));
     s.R(96, 22) = ((gy - iy) * st + (gx - ix) * ct) * sign;
     return;
   }
   // Circle K: its centre runs on the line through Q' parallel to F.
   const double q1y = c.qy + rk * std::cos(c.u), q1x = c.qx - rk * std::sin(c.u);
-  SN2(run, q1y, q1x, st, ct, rk, gy, gx);
+  intersectLineCircle(run, q1y, q1x, st, ct, rk, gy, gx);
   if (s.status == kNoSolution) return;
   double sigma = d * sgn((gy - c.qy) * ct - (gx - c.qx) * st) * sgn(rk);
   if (signWord(s) != 0.0) sigma *= sgn(signWord(s));
@@ -747,15 +722,15 @@ void GRA(Context& run, int f, int k, int d) {
   s.R(96, 22) = ((cy - q1y) * st + (cx - q1x) * ct) * sign;
 }
 
-void KREI(Context& run, int f, int k, int d) {
+void oneSidedFromCircle(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KREI", f, k, d);
   const ChainEnd c = commonStart(s, f, d);
-  const double zy = s.R(f, 15), zx = s.R(f, 16);
+  const double zy = s.R(f, col::kCentreY), zx = s.R(f, col::kCentreX);
   const double gy = gY(s), gx = gX(s);
   const double dG = std::hypot(gy - zy, gx - zx);
   const double thetaG = directionTo(zy, zx, gy, gx);
-  const double rk = s.R(k, 2);
+  const double rk = s.R(k, col::kRBeg);
   if (isClothoid(s, k)) {
     placeClothoid(run, k, d, c.qy, c.qx, c.u);
     double l = 0.0, py = 0.0, px = 0.0;
@@ -767,7 +742,7 @@ void KREI(Context& run, int f, int k, int d) {
   }
   if (rk == 0.0) {
     const double su = std::sin(c.u), cu = std::cos(c.u);
-    SN2(run, c.qy, c.qx, su, cu, dG, zy, zx);
+    intersectLineCircle(run, c.qy, c.qx, su, cu, dG, zy, zx);
     if (s.status == kNoSolution) return;
     const double p96 = d * ((s.R(96, 23) - c.qy) * su + (s.R(96, 24) - c.qx) * cu);
     const double p97 = d * ((s.R(97, 23) - c.qy) * su + (s.R(97, 24) - c.qx) * cu);
@@ -778,7 +753,7 @@ void KREI(Context& run, int f, int k, int d) {
   // Circle K: its centre runs on the circle of radius r' about F's centre.
   const double q1y = c.qy + rk * std::cos(c.u), q1x = c.qx - rk * std::sin(c.u);
   const double r1 = std::hypot(q1y - zy, q1x - zx);
-  SN3(run, r1, zy, zx, rk, gy, gx);
+  intersectCircles(run, r1, zy, zx, rk, gy, gx);
   if (s.status == kNoSolution) return;
   double sigma = d * sgn(rk) * sgn(std::hypot(c.qy - zy, c.qx - zx) - dG);
   if (signWord(s) != 0.0) sigma *= sgn(signWord(s));
@@ -786,10 +761,10 @@ void KREI(Context& run, int f, int k, int d) {
   s.R(96, 22) = arcOnCircle(s, f, d, directionTo(zy, zx, q1y, q1x), directionTo(zy, zx, s.R(row, 23), s.R(row, 24)));
 }
 
-void KLO(Context& run, int f, int k, int d) {
+void oneSidedFromClothoid(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KLO", f, k, d);
-  // Row 98 stands for a circle about G (SN4 reads its centre).
+  // Row 98 stands for a circle about G (intersectChordCircle reads its centre).
   s.R(98, 15) = gY(s);
   s.R(98, 16) = gX(s);
   // KLIT reads the chain offsets of row 95 when F comes after K.
@@ -803,22 +778,22 @@ void KLO(Context& run, int f, int k, int d) {
   }
 }
 
-void ABST(Context& run, double& z1, double z2, int c) {
+void perpendicularFootOnClothoid(Context& run, double& z1, double z2, int c) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
     run.listing.put(listing::Line().t(" ***ABST").f(z1, 15, 5).f(z2, 15, 5).i(c, 8));
   }
-  KLOTKO(run, c);
-  const Cols saved(s, c);
+  clothoidBetweenEnds(run, c);
+  const RowSnapshot saved = placementOf(s, c);
   const double gy = gY(s), gx = gX(s);
   double lPrev = 0.0;
-  double lCur = std::fabs(clothoidLengthFromOrigin(s.R(c, 4), s.R(c, 2)) - clothoidLengthFromOrigin(s.R(c, 4), s.R(c, 3)));
+  double lCur = std::fabs(clothoidLengthFromOrigin(s.R(c, col::kParam), s.R(c, col::kRBeg)) - clothoidLengthFromOrigin(s.R(c, col::kParam), s.R(c, col::kREnd)));
   double aPrev = z1, aCur = z2;
   // G's distance from the tangent and position along it at length l.
   auto trial = [&](double l, double& dist, double& along) {
-    setSolverLength(s.R(c, 7), l);
-    FIXP(run, c, 1);
+    setSolverLength(s.R(c, col::kLBeg), l);
+    pointAtLength(run, c, 1);
     const double th = s.R(c, 22), py = s.R(c, 19), px = s.R(c, 20);
     dist = (gy - py) * std::cos(th) - (gx - px) * std::sin(th);
     along = (gy - py) * std::sin(th) + (gx - px) * std::cos(th);

@@ -28,7 +28,7 @@ struct Series {
   TrialStep::Kind end = TrialStep::kTry;
 };
 
-// Drives the gap-method sequence as MET5 does.  The arc length passed along
+// Drives the gap-method sequence as approximateRadiusGapMethod does.  The arc length passed along
 // is small (central angle below pi) unless the trial says otherwise.
 Series runGap(double r0, double target, bool pointMode, const Trial& trial, double arc = 50.0) {
   GapRadiusSeries series(r0, target, pointMode);
@@ -265,7 +265,7 @@ TEST(OneSidedRadiusSeries, AtMostThirtyFiveTrials) {
 }
 
 // ---------------------------------------------------------------------------
-// MET5 around the gap method: a circle of approximate radius between two
+// approximateRadiusGapMethod around the gap method: a circle of approximate radius between two
 // lines meeting at an angle of 0.8 rad.  The circle sought (radius 150) is
 // built first; its midpoint is the circle's own point.
 
@@ -292,7 +292,7 @@ struct TwoLines {
   }
 };
 
-TEST(MET5, CircleOfApproximateRadiusThroughItsPointOrWithItsArcLength) {
+TEST(ApproximateRadiusGapMethod, CircleOfApproximateRadiusThroughItsPointOrWithItsArcLength) {
   struct Case {
     const char* what;
     double r0, arcTarget;
@@ -308,7 +308,7 @@ TEST(MET5, CircleOfApproximateRadiusThroughItsPointOrWithItsArcLength) {
     auto& s = t.run.alignment;
     TwoLines tl;
     tl.put(s, c.r0, c.arcTarget);
-    MET5(t.run, 1, 3, 2);
+    approximateRadiusGapMethod(t.run, 1, 3, 2);
     ASSERT_EQ(s.status, 0) << t.listingUtf8();
     EXPECT_NEAR(s.R(2, 2), TwoLines::kRadius, 0.01);
     EXPECT_EQ(s.R(2, 3), s.R(2, 2));
@@ -323,18 +323,18 @@ TEST(MET5, CircleOfApproximateRadiusThroughItsPointOrWithItsArcLength) {
   }
 }
 
-TEST(MET5, NoCircleAtAnyRadiusEndsWithMessage16) {
+TEST(ApproximateRadiusGapMethod, NoCircleAtAnyRadiusEndsWithMessage16) {
   liro::testing::TestRun t;
   auto& s = t.run.alignment;
   TwoLines tl;
   tl.put(s, 0.0, 0.0);  // a straight line cannot join two lines
-  MET5(t.run, 1, 3, 2);
+  approximateRadiusGapMethod(t.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_NE(t.listingUtf8().find("NØYAKTIGHETEN IKKE TILSTREKKELIG FOR CA-RADIUS"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
-// MET6 around the one-sided method.
+// approximateRadiusOneSidedMethod around the one-sided method.
 
 // A line fixed at row 1 and a circle of radius 150 through its own point at
 // row 2, touching the line 120 m from its start.
@@ -351,13 +351,13 @@ void lineAndCircleThroughPoint(Storage& s) {
   s.M(2) = 1;
 }
 
-TEST(MET6, WithoutAnApproximateRadiusRunsTheOneSidedMethodOnce) {
+TEST(ApproximateRadiusOneSidedMethod, WithoutAnApproximateRadiusRunsTheOneSidedMethodOnce) {
   liro::testing::TestRun plain, wrapped;
   lineAndCircleThroughPoint(plain.run.alignment);
   lineAndCircleThroughPoint(wrapped.run.alignment);
-  MET2(plain.run, 1, 2, 1);
+  oneSidedMethod(plain.run, 1, 2, 1);
   int a1 = 1;
-  MET6(wrapped.run, a1, 2, 1);
+  approximateRadiusOneSidedMethod(wrapped.run, a1, 2, 1);
   const auto& s = wrapped.run.alignment;
   ASSERT_EQ(plain.run.alignment.status, 0) << plain.listingUtf8();
   EXPECT_EQ(s.status, 0);
@@ -372,7 +372,7 @@ TEST(MET6, WithoutAnApproximateRadiusRunsTheOneSidedMethodOnce) {
 // 80 m) heads the one-sided method; the length given on the run's last card
 // is measured along the run, and the element where it ends takes the run's
 // last row.  K (row 4) cannot be reached, so only the preparation shows.
-TEST(MET6, TableRunIsCutAtItsGivenLength) {
+TEST(ApproximateRadiusOneSidedMethod, TableRunIsCutAtItsGivenLength) {
   struct Case {
     double length;
     int element;     // the element now in row 3
@@ -407,7 +407,7 @@ TEST(MET6, TableRunIsCutAtItsGivenLength) {
     s.M(4) = 1;
     const double lens[] = {100.0, 50.0, 80.0};
     int a1 = 1;
-    MET6(t.run, a1, 4, 1);
+    approximateRadiusOneSidedMethod(t.run, a1, 4, 1);
     EXPECT_EQ(a1, 3);
     EXPECT_EQ(s.R(3, 1), c.element);
     EXPECT_EQ(s.R(3, 2), c.element == 2 ? 200.0 : 0.0);
@@ -424,7 +424,7 @@ TEST(MET6, TableRunIsCutAtItsGivenLength) {
 
 // The same run in rows 2..4 after the gap, its length on its first card
 // measured back from its end; K (row 1) cannot be reached.
-TEST(MET6, TableRunIsCutBackFromItsEnd) {
+TEST(ApproximateRadiusOneSidedMethod, TableRunIsCutBackFromItsEnd) {
   struct Case {
     double length;
     int element;   // the element now in row 2
@@ -460,7 +460,7 @@ TEST(MET6, TableRunIsCutBackFromItsEnd) {
     s.R(2, 11) = kMarker011;
     const double lens[] = {100.0, 50.0, 80.0};
     int a1 = 1;
-    MET6(t.run, a1, 2, -1);
+    approximateRadiusOneSidedMethod(t.run, a1, 2, -1);
     EXPECT_EQ(a1, 1);
     EXPECT_EQ(s.R(2, 1), c.element);
     EXPECT_NEAR(s.R(2, 11), c.onIt, 1e-9);

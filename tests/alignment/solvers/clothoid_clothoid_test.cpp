@@ -66,7 +66,7 @@ TEST_P(Klkl, FindsTheLengthsOfTheBuiltGeometry) {
   std::vector<double> before;
   for (int row : {1, 3})
     for (int col = 1; col <= 24; ++col) before.push_back(s.R(row, col));
-  sv::KLKL(b.t.run, 1, 3, 2);
+  sv::connectClothoidClothoid(b.t.run, 1, 3, 2);
   ASSERT_EQ(s.status, 0) << b.t.listingUtf8();
   EXPECT_NEAR(s.R(96, 22), c.lambda1, c.tolerance);
   EXPECT_NEAR(s.R(96, 23), c.lambda2, c.tolerance);
@@ -100,7 +100,7 @@ TEST(KlklFailure, CircleLociApartAreMessages22And23) {
   Built b(KlklCase{"", 130, 80, 50, 250, 60, 110, 70, 40, 1, 1, 0}, kInfiniteRadius);
   auto& s = b.t.run.alignment;
   for (int col : {9, 15}) s.R(3, col) += 3000.0;  // C2 moved far away
-  sv::KLKL(b.t.run, 1, 3, 2);
+  sv::connectClothoidClothoid(b.t.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
   const std::string out = b.t.listingUtf8();
   EXPECT_EQ(count(out, " EL    1. KORDE MEL. PKT PÅ AVST"), 1) << out;
@@ -113,7 +113,7 @@ TEST(KlklFailure, StraightKWithNoUsablePositionIsMessage25) {
   auto& s = b.t.run.alignment;
   s.R(3, 20) += 2.0;  // C2's end direction turned so that no turn of C2 fits
   s.R(3, 24) += 2.0;
-  sv::KLKL(b.t.run, 1, 3, 2);
+  sv::connectClothoidClothoid(b.t.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_EQ(count(b.t.listingUtf8(), " EL    1. SIST PRØVDE LENGDE"), 1) << b.t.listingUtf8();
 }
@@ -122,7 +122,7 @@ TEST(KlklFailure, ParameterZeroIsNoSolutionAtOnce) {
   Built b(KlklCase{"", 130, 80, 50, 250, 60, 110, 70, 40, 1, 1, 0}, kInfiniteRadius);
   auto& s = b.t.run.alignment;
   s.R(3, 4) = 0.0;
-  sv::KLKL(b.t.run, 1, 3, 2);
+  sv::connectClothoidClothoid(b.t.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_EQ(b.t.listingUtf8(), "");
 }
@@ -139,7 +139,7 @@ TEST(KlklFailure, SearchWithoutAnAnswerEndsWithinItsPasses) {
     auto& s = b.t.run.alignment;
     s.R(1, 15) = std::nan("");
     b.t.shared.workBudget = 40;
-    EXPECT_NO_THROW(sv::KLKL(b.t.run, 1, 3, 2));
+    EXPECT_NO_THROW(sv::connectClothoidClothoid(b.t.run, 1, 3, 2));
     EXPECT_EQ(s.status, kNoSolution) << rK;
   }
 }

@@ -34,7 +34,7 @@ int count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// ---------------------------------------------------------------- SN4
+// ---------------------------------------------------------------- intersectChordCircle
 
 struct Sn4Case {
   const char* name;
@@ -60,7 +60,7 @@ TEST_P(Sn4, ChordAgainstCircle) {
   s.R(96, 3) = c.x1;
   s.R(100, 1) = c.f0;
   s.R(100, 3) = c.f1;
-  sv::SN4(t.run, 5, 10.0, 3);
+  sv::intersectChordCircle(t.run, 5, 10.0, 3);
   EXPECT_EQ(s.status, c.status);
   if (c.status == 2) {
     EXPECT_NEAR(s.R(96, 23), c.py, 1e-9);
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         Sn4Case{"ZeroChordIsNone", 3, 3, 3, 3, 1, -1, 1, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---------------------------------------------------------------- NATE
+// ---------------------------------------------------------------- nearerInterval
 
 // Samples 1..7 on tangents of direction 0 (along X) at Y = 0, 2, 4, 6: the
 // distance of the given point from a tangent is its Y minus the sample's.
@@ -115,7 +115,7 @@ TEST_P(Nate, KeepsTheIntervalNearerTheGivenPoint) {
   s.R(99, 22) = c.gy;
   s.R(99, 23) = 0.0;
   int j1 = 3;
-  sv::NATE(t.run, j1, 7);
+  sv::nearerInterval(t.run, j1, 7);
   EXPECT_EQ(j1, c.expected);
 }
 
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Nate,
                                            NateCase{"InterpolationDecides", 3, 3.2, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---------------------------------------------------------------- PFEIL
+// ---------------------------------------------------------------- estimateBulges
 
 // Four samples 10 m apart along X, parameter A = 100; lengths increasing or
 // decreasing.  Bulge of the chord ending at j: dL c / ((rho_j-2 + rho_j) 3).
@@ -153,7 +153,7 @@ TEST(Pfeil, BulgesOfEveryChordAndTheRadiusForAZeroLength) {
   pfeilTable(s, {0, 10, 20, 30}, {1, 1, 1, 1});
   s.R(97, 2) = 11.0;
   s.R(97, 3) = 12.0;
-  sv::PFEIL(t.run, 94, 7, 7, 1);
+  sv::estimateBulges(t.run, 94, 7, 7, 1);
   EXPECT_DOUBLE_EQ(s.R(94, 2), bulge(100, 0, 10, 10));  // rho 100000 at the origin
   EXPECT_DOUBLE_EQ(s.R(94, 4), bulge(100, 10, 20, 10));
   EXPECT_DOUBLE_EQ(s.R(94, 6), bulge(100, 20, 30, 10));
@@ -176,7 +176,7 @@ TEST_P(PfeilSearch, HiddenCrossingSetsTheInterval) {
   TestRun t;
   auto& s = t.run.alignment;
   pfeilTable(s, c.ls, c.fs);
-  sv::PFEIL(t.run, 94, 7, 7, 0);
+  sv::estimateBulges(t.run, 94, 7, 7, 0);
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(s.R(97, 2), c.lo);
   EXPECT_EQ(s.R(97, 3), c.hi);
@@ -198,13 +198,13 @@ TEST(PfeilSearch, NoneHiddenReportsTheSmallestResidual) {
   TestRun t;
   auto& s = t.run.alignment;
   pfeilTable(s, {10, 20, 30, 40}, {1, -2, -0.5, 3});
-  sv::PFEIL(t.run, 94, 7, 7, 0);
+  sv::estimateBulges(t.run, 94, 7, 7, 0);
   EXPECT_EQ(s.status, kNoSolution);
   const std::string out = t.listingUtf8();
   EXPECT_NE(out.find(" ELEMENT    7. MINSTE AVSTAND MELLOM DE GEOMETRISKE STEDER   -0.50\n"), std::string::npos) << out;
 }
 
-// ---------------------------------------------------------------- KLIT
+// ---------------------------------------------------------------- sampleClothoidLocus
 
 struct KlitCase {
   const char* name;
@@ -229,7 +229,7 @@ TEST_P(Klit, SamplesTheLocusOfKsCentre) {
   for (int col = 1; col <= 24; ++col) before[static_cast<std::size_t>(col)] = s.R(3, col);
 
   int b = 94;
-  sv::KLIT(t.run, 3, 2, b, 1);
+  sv::sampleClothoidLocus(t.run, 3, 2, b, 1);
   ASSERT_EQ(b, c.np);
   const double tau1 = c.lambda0 * c.lambda0 / (2 * c.a * c.a);
   const int n = (c.np - 1) / 2;
@@ -261,12 +261,12 @@ TEST(Klit, ParameterZeroIsNoSolutionAtOnce) {
   auto& s = t.run.alignment;
   s.R(3, 2) = 250.0;
   int b = 94;
-  sv::KLIT(t.run, 3, 2, b, 1);
+  sv::sampleClothoidLocus(t.run, 3, 2, b, 1);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_EQ(s.R(94, 1), 0.0);
 }
 
-// ---------------------------------------------------------------- GRKL, KRKL
+// ---------------------------------------------------------------- connectLineClothoid, connectCircleClothoid
 
 // A connection built beforehand with the independent geometry: the solver
 // must find the lengths the construction used.
@@ -467,21 +467,21 @@ TEST_P(Connection, FindsTheLengthsOfTheBuiltGeometry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Connection,
-    ::testing::Combine(::testing::Values(ConnectionCase{"LineCircleClothoid", lineCircleClothoid, sv::GRKL, 1, 3, 2},
-                                         ConnectionCase{"ClothoidCircleLine", clothoidCircleLine, sv::GRKL, 1, 3, 2},
+    ::testing::Combine(::testing::Values(ConnectionCase{"LineCircleClothoid", lineCircleClothoid, sv::connectLineClothoid, 1, 3, 2},
+                                         ConnectionCase{"ClothoidCircleLine", clothoidCircleLine, sv::connectLineClothoid, 1, 3, 2},
                                          ConnectionCase{"LineChainStraightClothoid", lineChainLineClothoid,
-                                                        sv::GRKL, 1, 4, 3},
-                                         ConnectionCase{"CircleCircleClothoid", circleCircleClothoid, sv::KRKL, 1,
+                                                        sv::connectLineClothoid, 1, 4, 3},
+                                         ConnectionCase{"CircleCircleClothoid", circleCircleClothoid, sv::connectCircleClothoid, 1,
                                                         3, 2},
-                                         ConnectionCase{"ClothoidCircleCircle", clothoidCircleCircle, sv::KRKL, 1,
+                                         ConnectionCase{"ClothoidCircleCircle", clothoidCircleCircle, sv::connectCircleClothoid, 1,
                                                         3, 2},
-                                         ConnectionCase{"CircleStraightClothoid", circleLineClothoid, sv::KRKL, 1,
+                                         ConnectionCase{"CircleStraightClothoid", circleLineClothoid, sv::connectCircleClothoid, 1,
                                                         3, 2, 0.005},
                                          ConnectionCase{"ClothoidStraightChainLine", clothoidStraightChainLine,
-                                                        sv::GRKL, 1, 4, 2},
-                                         ConnectionCase{"ClothoidStraightCircle", clothoidStraightCircle, sv::KRKL,
+                                                        sv::connectLineClothoid, 1, 4, 2},
+                                         ConnectionCase{"ClothoidStraightCircle", clothoidStraightCircle, sv::connectCircleClothoid,
                                                         1, 3, 2, 0.005},
-                                         ConnectionCase{"LongArcCircleClothoid", longArcCircleClothoid, sv::KRKL,
+                                         ConnectionCase{"LongArcCircleClothoid", longArcCircleClothoid, sv::connectCircleClothoid,
                                                         1, 3, 2}),
                        // The straight end as the input listing leaves it, and as 0 without it.
                        ::testing::Values(kInfiniteRadius, 0.0)),
@@ -494,7 +494,7 @@ TEST(Grkl, TurnTheClothoidCannotMakeIsMessage24) {
   lineChainLineClothoid(b, kInfiniteRadius);
   auto& s = b.t.run.alignment;
   s.R(94, 24) = -s.R(94, 24);  // the chain turns left: the clothoid would have to turn back
-  sv::GRKL(b.t.run, 1, 4, 3);
+  sv::connectLineClothoid(b.t.run, 1, 4, 3);
   EXPECT_EQ(s.status, kNoSolution);
   const std::string out = b.t.listingUtf8();
   EXPECT_EQ(count(out, " ELEMENT    4. FORBINDELSE UMULIG (VINKELDIFF.)"), 1) << out;
@@ -506,7 +506,7 @@ TEST(Grkl, StraightKWithoutAChainIsMessage7) {
   auto& s = b.t.run.alignment;
   s.R(1, 19) = s.R(4, 20) - 0.2;  // the line turned so that the clothoid's turn is possible
   s.R(94, 22) = s.R(94, 23) = s.R(94, 24) = 0.0;
-  sv::GRKL(b.t.run, 1, 4, 3);
+  sv::connectLineClothoid(b.t.run, 1, 4, 3);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_EQ(count(b.t.listingUtf8(), " EL    3. MELLOM RETTLINJER MÅ IKKE RETTLINJE VÆRE MELLOMELEMENT"), 1)
       << b.t.listingUtf8();
@@ -517,7 +517,7 @@ TEST(Grkl, LociThatNeverMeetReportMessage21) {
   lineCircleClothoid(b, kInfiniteRadius);
   auto& s = b.t.run.alignment;
   s.R(1, 5) += 400.0;  // the line moved far to the side
-  sv::GRKL(b.t.run, 1, 3, 2);
+  sv::connectLineClothoid(b.t.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_EQ(count(b.t.listingUtf8(), "MINSTE AVSTAND MELLOM DE GEOMETRISKE STEDER"), 1) << b.t.listingUtf8();
 }
@@ -527,7 +527,7 @@ TEST(Krkl, LociThatNeverMeetReportMessage21) {
   circleCircleClothoid(b, kInfiniteRadius);
   auto& s = b.t.run.alignment;
   for (int col : {5, 15}) s.R(1, col) += 2000.0;  // the circle moved far to the side
-  sv::KRKL(b.t.run, 1, 3, 2);
+  sv::connectCircleClothoid(b.t.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_EQ(count(b.t.listingUtf8(), "MINSTE AVSTAND MELLOM DE GEOMETRISKE STEDER"), 1) << b.t.listingUtf8();
 }
@@ -537,8 +537,8 @@ TEST(Tracing, TraceLinesDoNotChangeTheConnection) {
   lineCircleClothoid(plain, kInfiniteRadius);
   lineCircleClothoid(traced, kInfiniteRadius);
   traced.t.run.alignment.printSwitch = -1.0;
-  sv::GRKL(plain.t.run, 1, 3, 2);
-  sv::GRKL(traced.t.run, 1, 3, 2);
+  sv::connectLineClothoid(plain.t.run, 1, 3, 2);
+  sv::connectLineClothoid(traced.t.run, 1, 3, 2);
   EXPECT_EQ(plain.t.run.alignment.R(96, 22), traced.t.run.alignment.R(96, 22));
   EXPECT_EQ(plain.t.run.alignment.R(96, 23), traced.t.run.alignment.R(96, 23));
   const std::string out = traced.t.listingUtf8();
@@ -575,16 +575,16 @@ TEST_P(Bounded, SearchWithoutAnAnswerEndsAsNoSolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Bounded,
-                         ::testing::Values(BoundCase{"GrklCircle", lineCircleClothoid, sv::GRKL, 1, 3, 2},
-                                           BoundCase{"KrklCircle", circleCircleClothoid, sv::KRKL, 1, 3, 2},
-                                           BoundCase{"KrklStraight", circleLineClothoid, sv::KRKL, 1, 3, 2}),
+                         ::testing::Values(BoundCase{"GrklCircle", lineCircleClothoid, sv::connectLineClothoid, 1, 3, 2},
+                                           BoundCase{"KrklCircle", circleCircleClothoid, sv::connectCircleClothoid, 1, 3, 2},
+                                           BoundCase{"KrklStraight", circleLineClothoid, sv::connectCircleClothoid, 1, 3, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
 namespace {
 
-// The radius of a clothoid's cut end: what FIXP found at the connection point
+// The radius of a clothoid's cut end: what pointAtLength found at the connection point
 // (R(100,23)) goes into the radius column of the end that moved; the origin
 // (infinite radius) is written as 0; lines and circles keep their radii.
 struct CutCase {

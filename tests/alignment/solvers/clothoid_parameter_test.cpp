@@ -165,7 +165,7 @@ TEST(ClothoidParameter, RunEndsAtTheElementCount) {
 }
 
 // ---------------------------------------------------------------------------
-// MET3 on tables filled as the interpretation leaves them; the expected
+// clothoidParameterMethod on tables filled as the interpretation leaves them; the expected
 // alignment is built with the independent geometry first, then taken apart
 // into fixed end elements and open elements of known shape.
 
@@ -212,7 +212,7 @@ void expectAt(const Storage& s, int e, int yCol, const Pose& p, double tol) {
   EXPECT_NEAR(s.R(e, yCol + 1), p.x, tol) << "X of row " << e << " column " << yCol + 1;
 }
 
-TEST(MET3, ClothoidCircleClothoidBetweenTwoLines) {
+TEST(ClothoidParameterMethod, ClothoidCircleClothoidBetweenTwoLines) {
   struct Case {
     const char* what;
     double t1, sign, turn;
@@ -242,7 +242,7 @@ TEST(MET3, ClothoidCircleClothoidBetweenTwoLines) {
     putArc(s, 3, r, arc);
     putClothoid(s, 4, r, inf, a4, 10);
     putFixedLine(s, 5, g0.y, g0.x, g0.dir, 200.0);
-    MET3(t.run, 1, 5, 2);
+    clothoidParameterMethod(t.run, 1, 5, 2);
 
     ASSERT_EQ(s.status, 0) << t.listingUtf8();
     EXPECT_NEAR(s.R(2, 4), a2, 1e-6 * a2);
@@ -258,7 +258,7 @@ TEST(MET3, ClothoidCircleClothoidBetweenTwoLines) {
   }
 }
 
-TEST(MET3, PairWithAGivenRatio) {
+TEST(ClothoidParameterMethod, PairWithAGivenRatio) {
   for (double rho : {1.0, 0.8, 0.5}) {
     SCOPED_TRACE(rho);
     liro::testing::TestRun t;
@@ -275,7 +275,7 @@ TEST(MET3, PairWithAGivenRatio) {
     putClothoid(s, 2, kInfiniteRadius, r, rho, 0);
     putClothoid(s, 3, r, kInfiniteRadius, 5.0, 10);
     putFixedLine(s, 4, g0.y, g0.x, g0.dir, 100.0);
-    MET3(t.run, 1, 4, 2);
+    clothoidParameterMethod(t.run, 1, 4, 2);
 
     ASSERT_EQ(s.status, 0) << t.listingUtf8();
     EXPECT_NEAR(s.R(2, 4), a1, 1e-6 * a1);
@@ -293,7 +293,7 @@ TEST(MET3, PairWithAGivenRatio) {
 // element the driver finds open.  It steps back onto the first clothoid even
 // when that is the first element of the chain, right after the fixed line;
 // it never steps back onto a fixed element.
-TEST(MET3, StepsBackOntoTheClothoidThatCarriesTheRatio) {
+TEST(ClothoidParameterMethod, StepsBackOntoTheClothoidThatCarriesTheRatio) {
   for (double rho : {2.0, 1.25}) {
     SCOPED_TRACE(rho);
     liro::testing::TestRun t;
@@ -310,7 +310,7 @@ TEST(MET3, StepsBackOntoTheClothoidThatCarriesTheRatio) {
     putClothoid(s, 2, -kInfiniteRadius, r, rho, 10);
     putClothoid(s, 3, r, -kInfiniteRadius, 1.0 / rho, 0);
     putFixedLine(s, 4, g0.y, g0.x, g0.dir, 100.0);
-    MET3(t.run, 1, 4, 3);
+    clothoidParameterMethod(t.run, 1, 4, 3);
 
     ASSERT_EQ(s.status, 0) << t.listingUtf8();
     EXPECT_NEAR(s.R(2, 4), a1, 1e-6 * a1);
@@ -333,7 +333,7 @@ TEST(MET3, StepsBackOntoTheClothoidThatCarriesTheRatio) {
     putClothoid(s, 2, 500.0, kInfiniteRadius, 0.01, 0);  // q = 100 passes the ratio test against A = 50
     putClothoid(s, 3, -kInfiniteRadius, -500.0, 0.0, 0);
     putFixedLine(s, 4, 100.0, 300.0, 0.5, 100.0);
-    MET3(t.run, 1, 4, 2);
+    clothoidParameterMethod(t.run, 1, 4, 2);
     EXPECT_EQ(s.status, kNoSolution);
     EXPECT_EQ(s.R(1, 4), 50.0) << "the fixed clothoid was taken for the pair";
     const std::string lst = t.listingUtf8();
@@ -342,7 +342,7 @@ TEST(MET3, StepsBackOntoTheClothoidThatCarriesTheRatio) {
   }
 }
 
-TEST(MET3, ClothoidFromALineOntoACircleGivenByItsCentre) {
+TEST(ClothoidParameterMethod, ClothoidFromALineOntoACircleGivenByItsCentre) {
   liro::testing::TestRun t;
   auto& s = t.run.alignment;
   const double r = -300.0, a = 250.0;
@@ -355,7 +355,7 @@ TEST(MET3, ClothoidFromALineOntoACircleGivenByItsCentre) {
   putFixedLine(s, 1, p0.y, p0.x, p0.dir, 200.0);
   putClothoid(s, 2, -kInfiniteRadius, r, 0.0, 0);
   putCentreCircle(s, 3, r, cy, cx);
-  MET3(t.run, 1, 3, 2);
+  clothoidParameterMethod(t.run, 1, 3, 2);
 
   ASSERT_EQ(s.status, 0) << t.listingUtf8();
   EXPECT_NEAR(s.R(2, 4), a, 0.05);
@@ -370,7 +370,7 @@ TEST(MET3, ClothoidFromALineOntoACircleGivenByItsCentre) {
   expectAt(s, 3, 5, end, 0.001);
 }
 
-TEST(MET3, ClothoidFromACircleGivenByItsCentreOntoALine) {
+TEST(ClothoidParameterMethod, ClothoidFromACircleGivenByItsCentreOntoALine) {
   liro::testing::TestRun t;
   auto& s = t.run.alignment;
   const double r = 300.0, a = 200.0;
@@ -382,7 +382,7 @@ TEST(MET3, ClothoidFromACircleGivenByItsCentreOntoALine) {
   putCentreCircle(s, 1, r, cy, cx);
   putClothoid(s, 2, r, kInfiniteRadius, 0.0, 0);
   putFixedLine(s, 3, g0.y, g0.x, g0.dir, 150.0);
-  MET3(t.run, 1, 3, 2);
+  clothoidParameterMethod(t.run, 1, 3, 2);
 
   ASSERT_EQ(s.status, 0) << t.listingUtf8();
   EXPECT_NEAR(s.R(2, 4), a, 0.05);
@@ -402,7 +402,7 @@ TEST(MET3, ClothoidFromACircleGivenByItsCentreOntoALine) {
 // Between two circles the chain is hung from the first circle's start and
 // turned about its centre until it ends on the second: an egg-shaped
 // connection from R 500 (left and right) to R 200 inside it.
-TEST(MET3, ClothoidBetweenTwoCircles) {
+TEST(ClothoidParameterMethod, ClothoidBetweenTwoCircles) {
   for (double sign : {1.0, -1.0}) {
     SCOPED_TRACE(sign);
     liro::testing::TestRun t;
@@ -417,7 +417,7 @@ TEST(MET3, ClothoidBetweenTwoCircles) {
     liro::testing::putFixedCircle(s, 1, p0.y, p0.x, p0.dir, r1, 300.0);
     putClothoid(s, 2, r1, r2, 0.0, 0);
     putCentreCircle(s, 3, r2, cy, cx);
-    MET3(t.run, 1, 3, 2);
+    clothoidParameterMethod(t.run, 1, 3, 2);
 
     ASSERT_EQ(s.status, 0) << t.listingUtf8();
     EXPECT_NEAR(s.R(2, 4), a, 0.05);
@@ -427,7 +427,7 @@ TEST(MET3, ClothoidBetweenTwoCircles) {
   }
 }
 
-TEST(MET3, ImpossibleConnectionsFailWithTheirMessages) {
+TEST(ClothoidParameterMethod, ImpossibleConnectionsFailWithTheirMessages) {
   struct Case {
     const char* what;
     int shape;  // 0 circle as K, 1 parallel lines, 2 wrong sense, 3 clothoid at a fixed end
@@ -468,14 +468,14 @@ TEST(MET3, ImpossibleConnectionsFailWithTheirMessages) {
         s.R(3, 10) = 400.0;
         break;
     }
-    MET3(t.run, 1, 3, 2);
+    clothoidParameterMethod(t.run, 1, 3, 2);
     EXPECT_EQ(s.status, kNoSolution);
     EXPECT_NE(t.listingUtf8().find(c.message), std::string::npos) << t.listingUtf8();
   }
 }
 
 // ---------------------------------------------------------------------------
-// MET4 on a run of three table-10 elements (line 100 m, circle R 200 of
+// placeAtGivenLength on a run of three table-10 elements (line 100 m, circle R 200 of
 // 50 m, line 80 m) whose length is given on the card of its far element.
 
 struct TableRun {
@@ -500,7 +500,7 @@ struct TableRun {
   }
 };
 
-TEST(MET4, ForwardFromAGivenLengthAlongARun) {
+TEST(PlaceAtGivenLength, ForwardFromAGivenLengthAlongARun) {
   struct Case {
     double length;
     int cut;           // the element the chain leaves
@@ -522,7 +522,7 @@ TEST(MET4, ForwardFromAGivenLengthAlongARun) {
     s.R(3, 11) = kMarker011;
     putArc(s, 4, -300.0, 60.0);
     putClothoid(s, 5, 0.0, 0.0, 0.0, 1);  // a line, set down as a point
-    MET4(t.run, 1, 5, 1);
+    placeAtGivenLength(t.run, 1, 5, 1);
 
     EXPECT_EQ(s.status, 0);
     const Pose k = alongArc(tr.poseAt(c.length), -300.0, 60.0);
@@ -546,7 +546,7 @@ TEST(MET4, ForwardFromAGivenLengthAlongARun) {
   }
 }
 
-TEST(MET4, BackwardFromAGivenLengthBackAlongARun) {
+TEST(PlaceAtGivenLength, BackwardFromAGivenLengthBackAlongARun) {
   struct Case {
     double length;
     int cut;
@@ -571,7 +571,7 @@ TEST(MET4, BackwardFromAGivenLengthBackAlongARun) {
     tr.put(s, 3);
     s.R(3, 7) = c.length;
     s.R(3, 11) = kMarker011;
-    MET4(t.run, 1, 3, d);
+    placeAtGivenLength(t.run, 1, 3, d);
 
     EXPECT_EQ(s.status, 0);
     const Pose k = alongArc(tr.poseAt(230.0 - c.length), 250.0, -40.0);
@@ -595,7 +595,7 @@ TEST(MET4, BackwardFromAGivenLengthBackAlongARun) {
   }
 }
 
-TEST(MET4, ElementAtItsOwnLength) {
+TEST(PlaceAtGivenLength, ElementAtItsOwnLength) {
   // A line of 70 m with no constraint length, then a circle of 40 m, then K.
   liro::testing::TestRun t;
   auto& s = t.run.alignment;
@@ -608,7 +608,7 @@ TEST(MET4, ElementAtItsOwnLength) {
   // Lengths noted by an earlier method must not be written back here.
   s.savedBefore = 3;
   s.R(98, 24) = 55.0;
-  MET4(t.run, 1, 3, 1);
+  placeAtGivenLength(t.run, 1, 3, 1);
   EXPECT_EQ(s.status, 0);
   const Pose k = alongArc(alongLine(p0, 70.0), 150.0, 40.0);
   expectAt(s, 3, 5, k, 1e-6);

@@ -342,7 +342,7 @@ TEST(MET1Forward, TakesTheForwardSolutionWhateverKsStartColumnsHold) {
     s.R(2, 5) = c.y;
     s.R(2, 6) = c.x;
     putFixedCircle(s, 3, c0.y, c0.x, c0.dir, 600.0, 360.0);
-    alignment::solvers::MET1(tr.run, 1, 3, 2, alignment::solvers::GapChoice::Forward);
+    alignment::solvers::gapMethod(tr.run, 1, 3, 2, alignment::solvers::GapChoice::Forward);
     ASSERT_EQ(s.status, 0) << tr.listingUtf8();
     EXPECT_NEAR(s.R(1, 21), 300.0, 1e-6);
     EXPECT_NEAR(s.R(2, 21), 150.0, 1e-6);

@@ -50,6 +50,33 @@ std::vector<Element> centreBetweenSearches(Dice& dice) {
   return e;
 }
 
+// Kind A, three parameter searches: fixed tangent - clothoid - circle by its
+// centre - clothoid between the two radii - circle by its centre - clothoid
+// - fixed tangent, every parameter unknown.
+std::vector<Element> twoCentresBetweenSearches(Dice& dice) {
+  Road road(dice.start());
+  road.line(dice.uniform(40.0, 400.0));
+  // The second circle the tighter, by a factor 1.5 to 3.
+  const double r2 = dice.sign() * std::round(dice.uniform(150.0, 1500.0));
+  const double r1 = std::copysign(std::round(std::min(3000.0, std::fabs(r2) * dice.uniform(1.5, 3.0))), r2);
+  const double between = std::round(std::sqrt(dice.uniform(30.0, 120.0) / std::fabs(1.0 / r2 - 1.0 / r1)));
+  road.clothoid(0.0, r1, dice.parameter(r1));
+  road.arc(r1, std::fabs(r1) * dice.uniform(0.05, 0.5));
+  road.clothoid(r1, r2, between);
+  road.arc(r2, std::fabs(r2) * dice.uniform(0.05, 0.8));
+  road.clothoid(r2, 0.0, dice.parameter(r2));
+  road.line(dice.uniform(40.0, 400.0));
+  auto& e = road.elements;
+  e[0].given = Given::TwoPoints;
+  e[0].extAfter = dice.uniform(5.0, 600.0);
+  for (int i : {1, 3, 5}) e[i].parameterUnknown = true;
+  e[2].given = Given::Centre;
+  e[4].given = Given::Centre;
+  e[6].given = Given::TwoPoints;
+  e[6].extBefore = dice.uniform(5.0, 600.0);
+  return e;
+}
+
 // Kind A, the circle fixed first by a gap connection on its other side: a
 // reverse curve whose second circle is known by its centre, its clothoid to
 // the fixed tangent of unknown parameter.
@@ -126,6 +153,27 @@ std::vector<Element> approximateArcAfterRun(Dice& dice) {
   return e;
 }
 
+// Kind B through the one-sided method: a fixed tangent of given length (from
+// its first point), then a circle of approximate radius through a point, of
+// given arc, that ends the alignment.
+std::vector<Element> approximateOneSided(Dice& dice) {
+  Road road(dice.start());
+  road.line(dice.uniform(60.0, 400.0));
+  const double r = dice.radius();
+  road.arc(r, std::fabs(r) * dice.uniform(0.1, 0.8));
+  auto& e = road.elements;
+  e[0].given = Given::TwoPoints;
+  e[0].extAfter = dice.uniform(5.0, 600.0);
+  e[0].lengthGiven = true;
+  e[1].given = Given::PassPoint;
+  e[1].fraction = dice.uniform(0.3, 0.7);
+  e[1].approxRadius = std::round(e[1].rBeg * (1.0 + dice.sign() * dice.uniform(0.02, 0.07)));
+  e[1].lengthGiven = true;
+  return e;
+}
+
+
+
 // Kind C: a circle and a line fixed by their own points, then (with or
 // without transitions) a circle of given length and a line of given length
 // through a point.
@@ -185,14 +233,17 @@ struct Kind {
   const char* name;
   std::vector<Element> (*make)(Dice&);
   void (*mirror)(std::vector<Element>&) = nullptr;  // what the reversed deck gives differently
+  bool reversible = true;
 };
 
 const Kind kKinds[] = {
     {"A, centre between two parameter searches", centreBetweenSearches},
     {"A, centre after a gap connection", centreAfterGap},
+    {"A, two centres between three parameter searches", twoCentresBetweenSearches},
     {"A, centre then a one-sided method", centreThenOneSided},
     {"B, approximate radius after a fixed run", approximateAfterRun},
     {"B, approximate radius of given arc after a fixed run", approximateArcAfterRun},
+    {"B, approximate radius through the one-sided method", approximateOneSided, nullptr, false},
     {"C, fixed head then a gap connection", fixedHeadThenGap},
     {"C, fixed head then lengths", [](Dice& d) { return fixedHeadThenLengths(d, false); }, lineFromItsPoint},
     {"C, fixed head then lengths with transitions", [](Dice& d) { return fixedHeadThenLengths(d, true); },
@@ -268,9 +319,11 @@ TEST(FeasibleDesigns, RandomRoadsOfTheFourKindsComeOutAsDesigned) {
       const bool invariance = seed % 20 == 1;
       const std::string what = std::string(kind.name) + ", seed " + std::to_string(seed);
       expectSolvedDesign(els, what, retning, prNr, invariance);
-      auto back = design::reversed(els);
-      if (kind.mirror) kind.mirror(back);
-      expectSolvedDesign(back, what + ", reversed", retning, prNr, invariance);
+      if (kind.reversible) {
+        auto back = design::reversed(els);
+        if (kind.mirror) kind.mirror(back);
+        expectSolvedDesign(back, what + ", reversed", retning, prNr, invariance);
+      }
       if (::testing::Test::HasFailure()) return;  // one failing design to read at a time
     }
   }

@@ -22,7 +22,7 @@ using testing::putOpen;
 
 // ---------------------------------------------------------------------------
 
-TEST(VINKNORM, BringsAnyAngleIntoMinusAQuarterToThreeQuartersOfATurn) {
+TEST(NormalisedAngle, BringsAnyAngleIntoMinusAQuarterToThreeQuartersOfATurn) {
   struct Case {
     double in, out;
   };
@@ -33,15 +33,15 @@ TEST(VINKNORM, BringsAnyAngleIntoMinusAQuarterToThreeQuartersOfATurn) {
       {20.0, 20.0 - 3 * kTwoPi}, {-20.0, -20.0 + 3 * kTwoPi}, {100.0, 100.0 - 16 * kTwoPi},
       {-1000.0, -1000.0 + 159 * kTwoPi},
   };
-  for (const auto& c : cases) EXPECT_NEAR(VINKNORM(c.in), c.out, 1e-9) << c.in;
+  for (const auto& c : cases) EXPECT_NEAR(normalisedAngle(c.in), c.out, 1e-9) << c.in;
   for (double a = -60.0; a <= 60.0; a += 0.37) {
-    const double v = VINKNORM(a);
+    const double v = normalisedAngle(a);
     EXPECT_GE(v, -1.570796327) << a;
     EXPECT_LE(v, 4.712388981) << a;
     const double turns = (a - v) / kTwoPi;
     EXPECT_NEAR(turns, std::round(turns), 1e-9) << a;
   }
-  EXPECT_EQ(VINKNORM(std::nan("")), 0.0);
+  EXPECT_EQ(normalisedAngle(std::nan("")), 0.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -60,7 +60,7 @@ void overlapRows(Storage& s) {
   s.R(6, 2) = s.R(6, 3) = 500.0;
 }
 
-TEST(OVERLAPP, ToleranceIsAFortiethOfTheNeighbouringClothoidParameters) {
+TEST(ReportOverlap, ToleranceIsAFortiethOfTheNeighbouringClothoidParameters) {
   struct Case {
     int e;
     double w;
@@ -75,13 +75,13 @@ TEST(OVERLAPP, ToleranceIsAFortiethOfTheNeighbouringClothoidParameters) {
   for (const auto& c : cases) {
     testing::TestRun tr;
     overlapRows(tr.run.alignment);
-    EXPECT_EQ(OVERLAPP(tr.run, c.e, c.w), c.result) << c.e << " " << c.w;
+    EXPECT_EQ(reportOverlap(tr.run, c.e, c.w), c.result) << c.e << " " << c.w;
   }
 }
 
 // ---------------------------------------------------------------------------
 
-TEST(UEB, AcceptanceOfTheConnectionLengths) {
+TEST(AcceptConnectionLengths, AcceptanceOfTheConnectionLengths) {
   struct Case {
     const char* name;
     double r;     // radius of element 3 (0 line; kInfiniteRadius: a clothoid)
@@ -119,8 +119,8 @@ TEST(UEB, AcceptanceOfTheConnectionLengths) {
       s.status = 0;
       lengthOnFirst(s) = side == 0 ? c.w : 10.0;
       lengthOnSecond(s) = side == 1 ? c.w : 10.0;
-      if (side == 0) UEB(tr.run, 3, 5);
-      else UEB(tr.run, 1, 3);
+      if (side == 0) acceptConnectionLengths(tr.run, 3, 5);
+      else acceptConnectionLengths(tr.run, 1, 3);
       EXPECT_EQ(s.status == 0, c.accepted) << "side " << side;
     }
     // Running back over a middle element is accepted, never silently.
@@ -128,7 +128,7 @@ TEST(UEB, AcceptanceOfTheConnectionLengths) {
   }
 }
 
-TEST(UEB, ExcludesTheGroupElementPassedOver) {
+TEST(AcceptConnectionLengths, ExcludesTheGroupElementPassedOver) {
   struct Case {
     const char* name;
     int e1, e2;
@@ -154,7 +154,7 @@ TEST(UEB, ExcludesTheGroupElementPassedOver) {
     }
     lengthOnFirst(s) = 10.0;
     lengthOnSecond(s) = c.e2 >= 100 ? -1e9 : 10.0;  // never read as a length
-    UEB(tr.run, c.e1, c.e2);
+    acceptConnectionLengths(tr.run, c.e1, c.e2);
     ASSERT_EQ(s.status, 0);
     for (int e = 1; e <= 6; ++e) {
       const bool want = e == c.excluded[0] || e == c.excluded[1] || e == c.excluded[2];
@@ -166,7 +166,7 @@ TEST(UEB, ExcludesTheGroupElementPassedOver) {
 
 // ---------------------------------------------------------------------------
 
-TEST(EIN, KindsOfTheCandidateConnectionElements) {
+TEST(ConnectionElementBeside, KindsOfTheCandidateConnectionElements) {
   struct Case {
     const char* name;
     int m[6];       // method codes of rows 1..6
@@ -197,14 +197,14 @@ TEST(EIN, KindsOfTheCandidateConnectionElements) {
     putFixedLine(s, 6, 0.0, 500.0, 0.0, 100.0);  // beyond N
     for (int e = 1; e <= 6; ++e) s.M(e) = c.m[e - 1];
     int i = c.i, c1 = -1, c2 = -1;
-    EIN(tr.run, i, c.d, c1, c2);
+    connectionElementBeside(tr.run, i, c.d, c1, c2);
     EXPECT_EQ(i, c.iOut);
     EXPECT_EQ(c1, c.c1);
     EXPECT_EQ(c2, c.c2);
   }
 }
 
-TEST(EIN, CircleKnownByItsCentreGetsAPointOnTheSideOfTheGap) {
+TEST(ConnectionElementBeside, CircleKnownByItsCentreGetsAPointOnTheSideOfTheGap) {
   for (int d : {1, -1}) {
     testing::TestRun tr;
     Storage& s = tr.run.alignment;
@@ -214,7 +214,7 @@ TEST(EIN, CircleKnownByItsCentreGetsAPointOnTheSideOfTheGap) {
     s.R(2, 16) = 70.0;
     s.M(2) = 1;
     int i = 2, c1 = 0, c2 = 0;
-    EIN(tr.run, i, d, c1, c2);
+    connectionElementBeside(tr.run, i, d, c1, c2);
     EXPECT_EQ(c1, 2);
     const int k = d == 1 ? 5 : 9;
     EXPECT_EQ(s.R(2, k), 40.0 - 250.0);
@@ -230,12 +230,12 @@ TEST(EIN, CircleKnownByItsCentreGetsAPointOnTheSideOfTheGap) {
   s.R(2, 6) = 12.0;
   s.M(2) = 1;
   int i = 2, c1 = 0, c2 = 0;
-  EIN(tr.run, i, 1, c1, c2);
+  connectionElementBeside(tr.run, i, 1, c1, c2);
   EXPECT_EQ(s.R(2, 5), -12.0);
   EXPECT_EQ(s.R(2, 22), 0.0);
 }
 
-TEST(EIN, SavesTheLengthsThatLagWritesBack) {
+TEST(ConnectionElementBeside, SavesTheLengthsThatLagWritesBack) {
   testing::TestRun tr;
   Storage& s = tr.run.alignment;
   s.n = 3;
@@ -246,8 +246,8 @@ TEST(EIN, SavesTheLengthsThatLagWritesBack) {
   s.R(3, 7) = 31.0;
   s.R(3, 11) = 32.0;
   int f = 1, g = 3, a = 0, b = 0;
-  EIN(tr.run, f, 1, a, b);
-  EIN(tr.run, g, -1, a, b);
+  connectionElementBeside(tr.run, f, 1, a, b);
+  connectionElementBeside(tr.run, g, -1, a, b);
   EXPECT_EQ(s.savedBefore, 1);
   EXPECT_EQ(s.savedAfter, 3);
   EXPECT_EQ(savedBeforeLBeg(s), 11.0);
@@ -260,8 +260,8 @@ TEST(EIN, SavesTheLengthsThatLagWritesBack) {
 
 // ---------------------------------------------------------------------------
 
-TEST(LAG, HandsTheFixedPointToTheNeighbour) {
-  // Row 1 as FIXP leaves it: fixed point (23, 24), offset point (19, 20),
+TEST(StoreFixedElement, HandsTheFixedPointToTheNeighbour) {
+  // Row 1 as pointAtLength leaves it: fixed point (23, 24), offset point (19, 20),
   // direction there (22); 40 m from the start, 60 m to the end.
   struct Case {
     const char* name;
@@ -291,7 +291,7 @@ TEST(LAG, HandsTheFixedPointToTheNeighbour) {
     s.R(1, 20) = 19.0;
     s.R(1, 22) = 0.6;
     s.savedBefore = 0;
-    LAG(tr.run, 1, 2);
+    storeFixedElement(tr.run, 1, 2);
     EXPECT_EQ(s.R(1, 9), 10.0);
     EXPECT_EQ(s.R(1, 10), 20.0);
     EXPECT_NEAR(s.R(1, 18), 0.6 - c.phi, 1e-15);
@@ -308,7 +308,7 @@ TEST(LAG, HandsTheFixedPointToTheNeighbour) {
   }
 }
 
-TEST(LAG, AnEndPointWithYEqualToMinusXIsAPoint) {
+TEST(StoreFixedElement, AnEndPointWithYEqualToMinusXIsAPoint) {
   // Local coordinates (50, -50) add up to 0 but are a point: the element
   // keeps its own start.
   testing::TestRun tr;
@@ -324,14 +324,14 @@ TEST(LAG, AnEndPointWithYEqualToMinusXIsAPoint) {
   s.R(1, 24) = 40.0;
   s.R(1, 22) = 0.5;
   s.savedBefore = 0;
-  LAG(tr.run, 1, 2);
+  storeFixedElement(tr.run, 1, 2);
   EXPECT_EQ(s.R(1, 5), 10.0);
   EXPECT_EQ(s.R(1, 6), 20.0);
   EXPECT_EQ(s.R(1, 21), 40.0);
 }
 
 // ---------------------------------------------------------------------------
-// MET1 on three rows: fixed element 1, K = 2, fixed element 3.
+// gapMethod on three rows: fixed element 1, K = 2, fixed element 3.
 
 namespace met1 {
 
@@ -394,13 +394,13 @@ const Gap kGaps[] = {
     {"circle, circle, circle", 300.0, -200.0, 250.0, 700.0, 600.0, 2.0},
 };
 
-TEST(MET1, ClosesTheGapWithEveryPairOfLinesAndCircles) {
+TEST(GapMethod, ClosesTheGapWithEveryPairOfLinesAndCircles) {
   for (const auto& g : kGaps) {
     SCOPED_TRACE(g.name);
     testing::TestRun tr;
     Storage& s = tr.run.alignment;
     fill(s, g);
-    MET1(tr.run, 1, 3, 2);
+    gapMethod(tr.run, 1, 3, 2);
     ASSERT_EQ(s.status, 0) << tr.listingUtf8();
     expectChain(s);
     EXPECT_EQ(s.R(2, 22), s.R(2, 21));
@@ -413,7 +413,7 @@ TEST(MET1, ClosesTheGapWithEveryPairOfLinesAndCircles) {
   }
 }
 
-TEST(MET1, TracingAddsLinesAndChangesNothing) {
+TEST(GapMethod, TracingAddsLinesAndChangesNothing) {
   for (const auto& g : kGaps) {
     SCOPED_TRACE(g.name);
     double plain[4][25], traced[4][25];
@@ -424,7 +424,7 @@ TEST(MET1, TracingAddsLinesAndChangesNothing) {
       Storage& s = tr.run.alignment;
       fill(s, g);
       s.printSwitch = pass == 0 ? 0.0 : -1.0;
-      MET1(tr.run, 1, 3, 2);
+      gapMethod(tr.run, 1, 3, 2);
       status[pass] = s.status;
       snapshotRows(s, pass == 0 ? plain : traced, pass == 0 ? mPlain : mTraced);
       if (pass == 1) { EXPECT_NE(tr.listingUtf8().find(" *** MET1       1       3       2"), std::string::npos); }
@@ -440,18 +440,18 @@ TEST(MET1, TracingAddsLinesAndChangesNothing) {
   Storage& s = tr.run.alignment;
   fill(s, {"line between lines", 0.0, 0.0, 0.0, 100.0, 900.0, 0.9});
   s.printSwitch = -1.0;
-  MET1(tr.run, 1, 3, 2);
+  gapMethod(tr.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
 }
 
-TEST(MET1, TraceShowsEveryChainingAlsoOfAnEmptyChain) {
+TEST(GapMethod, TraceShowsEveryChainingAlsoOfAnEmptyChain) {
   // Regression: the chainings of empty chains were skipped, and with them
   // their trace lines.
   testing::TestRun tr;
   Storage& s = tr.run.alignment;
   fill(s, kGaps[0]);
   s.printSwitch = -1.0;
-  MET1(tr.run, 1, 3, 2);
+  gapMethod(tr.run, 1, 3, 2);
   ASSERT_EQ(s.status, 0);
   std::vector<std::string> trace;
   std::istringstream lines(tr.listingUtf8());
@@ -470,18 +470,18 @@ TEST(MET1, TraceShowsEveryChainingAlsoOfAnEmptyChain) {
   EXPECT_EQ(trace, expected);
 }
 
-TEST(MET1, StraightLineBetweenTwoLinesIsNoConnection) {
+TEST(GapMethod, StraightLineBetweenTwoLinesIsNoConnection) {
   testing::TestRun tr;
   Storage& s = tr.run.alignment;
   fill(s, {"line between lines", 0.0, 0.0, 0.0, 100.0, 900.0, 0.9});
-  MET1(tr.run, 1, 3, 2);
+  gapMethod(tr.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
   const std::string lst = tr.listingUtf8();
   EXPECT_NE(lst.find(" EL    2. MELLOM RETTLINJER MÅ IKKE RETTLINJE VÆRE MELLOMELEMENT"), std::string::npos) << lst;
   EXPECT_NE(lst.find(" INGEN FORBINDELSE MELLOM ELEMENTENE    1. -    3."), std::string::npos) << lst;
 }
 
-TEST(MET1, GivenPointChoosesAndABackwardArcRetriesFromTheTableAsItWas) {
+TEST(GapMethod, GivenPointChoosesAndABackwardArcRetriesFromTheTableAsItWas) {
   // Line, circle K of 150, circle of 400: the two centres of K.  A given
   // point on the circle about the first gives an arc of K running backwards;
   // the retry must end exactly where a run aimed at the second one ends.
@@ -493,7 +493,7 @@ TEST(MET1, GivenPointChoosesAndABackwardArcRetriesFromTheTableAsItWas) {
     fill(s, g);
     for (int pass = 0; pass < 2; ++pass) {
       s.status = pass == 0 ? 0 : kOtherSolution;
-      GRKR(tr.run, 1, 3, 2);
+      connectLineCircle(tr.run, 1, 3, 2);
       centres[pass][0] = candidateY(s, kCandidateRowB);
       centres[pass][1] = candidateX(s, kCandidateRowB);
     }
@@ -507,7 +507,7 @@ TEST(MET1, GivenPointChoosesAndABackwardArcRetriesFromTheTableAsItWas) {
     fill(s, g);
     s.R(2, 5) = centres[pick][0] + g.rk;  // a point of the circle of K about that centre
     s.R(2, 6) = centres[pick][1];
-    MET1(tr.run, 1, 3, 2);
+    gapMethod(tr.run, 1, 3, 2);
     ASSERT_EQ(s.status, 0);
     expectChain(s);
     snapshotRows(s, rows[pick], m[pick]);
@@ -524,7 +524,7 @@ TEST(MET1, GivenPointChoosesAndABackwardArcRetriesFromTheTableAsItWas) {
   }
 }
 
-TEST(MET1, ArcOfMoreThanAHalfTurnHasNoTangentIntersectionPoint) {
+TEST(GapMethod, ArcOfMoreThanAHalfTurnHasNoTangentIntersectionPoint) {
   // Two lines turning by 250 grads to the right: the arc of K is longer
   // than a half circle and its end tangents meet behind it.
   testing::TestRun tr;
@@ -540,7 +540,7 @@ TEST(MET1, ArcOfMoreThanAHalfTurnHasNoTangentIntersectionPoint) {
   putOpen(s, 2, r);
   s.R(2, 13) = 777.0;  // leftovers of the input
   s.R(2, 14) = 888.0;
-  MET1(tr.run, 1, 3, 2);
+  gapMethod(tr.run, 1, 3, 2);
   ASSERT_EQ(s.status, 0) << tr.listingUtf8();
   expectChain(s);
   EXPECT_NEAR(s.R(2, 21), r * turn, 1e-6);
@@ -549,7 +549,7 @@ TEST(MET1, ArcOfMoreThanAHalfTurnHasNoTangentIntersectionPoint) {
   EXPECT_EQ(s.R(2, 14), 0.0);
 }
 
-TEST(MET1, DirectionsSeveralTurnsOffGiveTheSameAlignment) {
+TEST(GapMethod, DirectionsSeveralTurnsOffGiveTheSameAlignment) {
   // The same gaps with every given direction two full turns further on.
   for (const auto& g : kGaps) {
     SCOPED_TRACE(g.name);
@@ -562,7 +562,7 @@ TEST(MET1, DirectionsSeveralTurnsOffGiveTheSameAlignment) {
       if (pass == 1)
         for (int e : {1, 3})
           for (int c : {19, 20}) s.R(e, c) += 2 * kTwoPi;
-      MET1(tr.run, 1, 3, 2);
+      gapMethod(tr.run, 1, 3, 2);
       ASSERT_EQ(s.status, 0) << tr.listingUtf8();
       snapshotRows(s, rows[pass], m[pass]);
     }
@@ -571,7 +571,7 @@ TEST(MET1, DirectionsSeveralTurnsOffGiveTheSameAlignment) {
   }
 }
 
-TEST(MET1, LeftoversInTheChainStartAndExtraTurnsChangeNothing) {
+TEST(GapMethod, LeftoversInTheChainStartAndExtraTurnsChangeNothing) {
   // Line 1, an arc of 120 on radius 200 (known), K a line, circle 4: the
   // chain's start cells hold what an earlier attempt left there.
   // A third run has line 1's direction two full turns further on.
@@ -597,7 +597,7 @@ TEST(MET1, LeftoversInTheChainStartAndExtraTurnsChangeNothing) {
       s.R(1, 19) += 2 * kTwoPi;
       s.R(1, 20) += 2 * kTwoPi;
     }
-    MET1(tr.run, 1, 4, 3);
+    gapMethod(tr.run, 1, 4, 3);
     ASSERT_EQ(s.status, 0) << tr.listingUtf8();
     for (int e = 1; e <= 4; ++e)
       for (int c = 1; c <= 24; ++c) rows[pass][e][c] = s.R(e, c);
@@ -610,7 +610,7 @@ TEST(MET1, LeftoversInTheChainStartAndExtraTurnsChangeNothing) {
   }
 }
 
-TEST(MET1, UnlikelySideOffsetNamesTheElementBeingFixed) {
+TEST(GapMethod, UnlikelySideOffsetNamesTheElementBeingFixed) {
   // The side after the gap has an offset of 150 m at its end: the message
   // raised while its point is fixed names element 3, whatever the status.
   testing::TestRun tr;
@@ -619,7 +619,7 @@ TEST(MET1, UnlikelySideOffsetNamesTheElementBeingFixed) {
   s.R(3, 12) = 150.0;
   s.R(3, 8) = 150.0;
   s.cur = 0;
-  MET1(tr.run, 1, 3, 2);
+  gapMethod(tr.run, 1, 3, 2);
   EXPECT_NE(tr.listingUtf8().find(" ELEMENT    3. USANNSYNLIG SIDEMÅL  150.00"), std::string::npos) << tr.listingUtf8();
 }
 
@@ -645,7 +645,7 @@ void expectRun(const Storage& s, int n) {
   }
 }
 
-TEST(MET1, ChainsOnBothSidesOfK) {
+TEST(GapMethod, ChainsOnBothSidesOfK) {
   struct Case {
     double r1, r2, rk, lk, r4, r5;  // radii (0 a line), K's arc or length lk
   };
@@ -680,7 +680,7 @@ TEST(MET1, ChainsOnBothSidesOfK) {
     s.M(4) = 10;
     if (c.r5 == 0) putFixedLine(s, 5, p5.y, p5.x, p5.dir, 600.0);
     else putFixedCircle(s, 5, p5.y, p5.x, p5.dir, c.r5, 300.0);
-    MET1(tr.run, 1, 5, 3);
+    gapMethod(tr.run, 1, 5, 3);
     ASSERT_EQ(s.status, 0) << tr.listingUtf8();
     expectRun(s, 5);
     EXPECT_NEAR(s.R(1, 21), 250.0, 1e-6);
@@ -689,7 +689,7 @@ TEST(MET1, ChainsOnBothSidesOfK) {
   }
 }
 
-TEST(MET1, ChainsLeaveAndReachTheOffsetLinesOfTheFixedLines) {
+TEST(GapMethod, ChainsLeaveAndReachTheOffsetLinesOfTheFixedLines) {
   // Side offsets on lines 1 and 5, constant or running linearly over their
   // 600 m: the chain leaves line 1's offset line 250 m from its start, in the
   // offset line's direction, and reaches line 5's 100 m after its start.
@@ -736,7 +736,7 @@ TEST(MET1, ChainsLeaveAndReachTheOffsetLinesOfTheFixedLines) {
     putFixedLine(s, 5, start5.y, start5.x, start5.dir, 600.0);
     s.R(5, 8) = c.s5Beg;
     s.R(5, 12) = c.s5End;
-    MET1(tr.run, 1, 5, 3);
+    gapMethod(tr.run, 1, 5, 3);
     ASSERT_EQ(s.status, 0) << tr.listingUtf8();
     EXPECT_NEAR(s.R(1, 21), 250.0, 1e-6);
     EXPECT_NEAR(s.R(1, 9), c1.y, 1e-6);
@@ -761,7 +761,7 @@ TEST(MET1, ChainsLeaveAndReachTheOffsetLinesOfTheFixedLines) {
 namespace liro::alignment::solvers {
 namespace {
 
-TEST(MET1, TablesOfNonsenseEndInAnAnswerAndStayInsideTheTable) {
+TEST(GapMethod, TablesOfNonsenseEndInAnAnswerAndStayInsideTheTable) {
   // Rows of arbitrary numbers (and many zeros): every run ends with a status
   // of 0 or 1000 and writes nothing outside the table (checked builds abort).
   std::uint64_t seed = 12345;
@@ -783,7 +783,7 @@ TEST(MET1, TablesOfNonsenseEndInAnAnswerAndStayInsideTheTable) {
     s.printSwitch = next() < 0.1 ? -1.0 : 0.0;
     const int f = 1 + static_cast<int>(next() * 2.0), k = f + 1 + static_cast<int>(next() * 1.5),
               g = k + 1 + static_cast<int>(next() * 1.5);
-    MET1(tr.run, f, g, k);
+    gapMethod(tr.run, f, g, k);
     EXPECT_TRUE(s.status == 0 || s.status == kNoSolution) << "round " << round << ": " << s.status;
   }
 }

@@ -29,7 +29,7 @@ using testing::putOpen;
 double dist(double y1, double x1, double y2, double x2) { return std::hypot(y2 - y1, x2 - x1); }
 
 // ---------------------------------------------------------------------------
-// SN2: straight line with circle.
+// intersectLineCircle: straight line with circle.
 
 struct Sn2Case {
   const char* name;
@@ -38,7 +38,7 @@ struct Sn2Case {
   const char* message = "";  // the distance as message 4 prints it
 };
 
-TEST(SN2, CandidatesLieOnTheLineAndTheCircleInOrderAlongTheLine) {
+TEST(IntersectLineCircle, CandidatesLieOnTheLineAndTheCircleInOrderAlongTheLine) {
   const Sn2Case cases[] = {
       {"secant along X", 0.0, 0.0, 0.0, 5.0, 3.0, 10.0, true},
       {"secant oblique", 12.5, -40.0, 1.234, 30.0, 20.0, -10.0, true},
@@ -51,7 +51,7 @@ TEST(SN2, CandidatesLieOnTheLineAndTheCircleInOrderAlongTheLine) {
     SCOPED_TRACE(c.name);
     testing::TestRun tr;
     Storage& s = tr.run.alignment;
-    SN2(tr.run, c.y0, c.x0, std::sin(c.t), std::cos(c.t), c.r, c.yc, c.xc);
+    intersectLineCircle(tr.run, c.y0, c.x0, std::sin(c.t), std::cos(c.t), c.r, c.yc, c.xc);
     if (!c.solvable) {
       EXPECT_EQ(s.status, kNoSolution);
       // The message shows the distance of the centre from the line.
@@ -74,7 +74,7 @@ TEST(SN2, CandidatesLieOnTheLineAndTheCircleInOrderAlongTheLine) {
 }
 
 // ---------------------------------------------------------------------------
-// SN3: circle with circle.
+// intersectCircles: circle with circle.
 
 struct Sn3Case {
   const char* name;
@@ -84,7 +84,7 @@ struct Sn3Case {
   const char* message = "";  // the distance of the centres as message 5 prints it
 };
 
-TEST(SN3, CandidatesLieOnBothCirclesRowNinetySixToTheRight) {
+TEST(IntersectCircles, CandidatesLieOnBothCirclesRowNinetySixToTheRight) {
   const Sn3Case cases[] = {
       {"crossing circles", 6.0, 0.0, 0.0, 8.0, 0.0, 10.0, true, false},
       {"crossing, oblique", 50.0, 100.0, -20.0, 35.0, 130.0, 10.0, true, false},
@@ -101,7 +101,7 @@ TEST(SN3, CandidatesLieOnBothCirclesRowNinetySixToTheRight) {
     SCOPED_TRACE(c.name);
     testing::TestRun tr;
     Storage& s = tr.run.alignment;
-    SN3(tr.run, c.r1, c.y1, c.x1, c.r2, c.y2, c.x2);
+    intersectCircles(tr.run, c.r1, c.y1, c.x1, c.r2, c.y2, c.x2);
     if (!c.solvable) {
       EXPECT_EQ(s.status, kNoSolution);
       EXPECT_NE(tr.listingUtf8().find(std::string(" AVSTAND MELLOM SIRKELSENTRA ER FOR STOR ELLER FOR LITEN") + c.message),
@@ -129,10 +129,10 @@ TEST(SN3, CandidatesLieOnBothCirclesRowNinetySixToTheRight) {
   }
 }
 
-TEST(SN3, TinyFirstRadiusIsTakenAsEightTenthsOfAMillimetre) {
+TEST(IntersectCircles, TinyFirstRadiusIsTakenAsEightTenthsOfAMillimetre) {
   testing::TestRun tr;
   Storage& s = tr.run.alignment;
-  SN3(tr.run, 0.00005, 0.0, 0.0, 10.0, 0.0, 10.0);
+  intersectCircles(tr.run, 0.00005, 0.0, 0.0, 10.0, 0.0, 10.0);
   ASSERT_EQ(s.status, 0);
   EXPECT_NEAR(dist(candidateY(s, 96), candidateX(s, 96), 0.0, 0.0), 0.0008, 1e-9);
   EXPECT_NEAR(dist(candidateY(s, 96), candidateX(s, 96), 0.0, 10.0), 10.0, 1e-9);
@@ -178,14 +178,14 @@ TEST(JoiningPoint, NoSlopeWithoutARealLength) {
 }
 
 // ---------------------------------------------------------------------------
-// GRGR: a circle between two straight lines.
+// connectLineLine: a circle between two straight lines.
 
 struct GrgrCase {
   const char* name;
   double t1, t2, r;
 };
 
-TEST(GRGR, CircleTangentToBothLines) {
+TEST(ConnectLineLine, CircleTangentToBothLines) {
   const GrgrCase cases[] = {
       {"right angle, right turn", 0.0, kPi / 2, 100.0},
       {"left turn", 0.4, -0.5, -300.0},
@@ -201,7 +201,7 @@ TEST(GRGR, CircleTangentToBothLines) {
     putFixedLine(s, 1, v.y - 800.0 * std::sin(c.t1), v.x - 800.0 * std::cos(c.t1), c.t1, 800.0);
     putFixedLine(s, 3, v.y, v.x, c.t2, 900.0);
     putOpen(s, 2, c.r);
-    GRGR(tr.run, 1, 3, 2);
+    connectLineLine(tr.run, 1, 3, 2);
     ASSERT_EQ(s.status, 0);
     const double l1 = lengthOnFirst(s), l2 = lengthOnSecond(s);
     // The tangent length of the arc: r tan(turn / 2).
@@ -215,7 +215,7 @@ TEST(GRGR, CircleTangentToBothLines) {
   }
 }
 
-TEST(GRGR, RefusesAStraightLineBetweenLinesAndParallelLines) {
+TEST(ConnectLineLine, RefusesAStraightLineBetweenLinesAndParallelLines) {
   {
     testing::TestRun tr;
     Storage& s = tr.run.alignment;
@@ -223,7 +223,7 @@ TEST(GRGR, RefusesAStraightLineBetweenLinesAndParallelLines) {
     putFixedLine(s, 1, 0.0, 0.0, 0.0, 100.0);
     putFixedLine(s, 3, 50.0, 200.0, 1.0, 100.0);
     putOpen(s, 2, 0.0);
-    GRGR(tr.run, 1, 3, 2);
+    connectLineLine(tr.run, 1, 3, 2);
     EXPECT_EQ(s.status, kNoSolution);
   }
   // Parallel and antiparallel centre lines: no circle, not a wrong one.
@@ -234,13 +234,13 @@ TEST(GRGR, RefusesAStraightLineBetweenLinesAndParallelLines) {
     putFixedLine(s, 1, 0.0, 0.0, 0.0, 100.0);
     putFixedLine(s, 3, 200.0, 300.0, t2, 100.0);
     putOpen(s, 2, 100.0);
-    GRGR(tr.run, 1, 3, 2);
+    connectLineLine(tr.run, 1, 3, 2);
     EXPECT_EQ(s.status, kNoSolution) << t2;
   }
 }
 
 // ---------------------------------------------------------------------------
-// GRKR: a straight line and a circle, joined by a circle or a line.
+// connectLineCircle: a straight line and a circle, joined by a circle or a line.
 
 // Line 1 along X from the origin, circle 3 of radius 400 (right turn) ahead
 // and to the right; K of radius 150 between them.
@@ -260,7 +260,7 @@ void centresFromLengths(const Storage& s, int lineEl, int circEl, bool lineFirst
   centreAt(onCircle, rk, c[2], c[3]);
 }
 
-TEST(GRKR, TheGivenPointChoosesAndTheOtherSolutionIsTheRejectedOne) {
+TEST(ConnectLineCircle, TheGivenPointChoosesAndTheOtherSolutionIsTheRejectedOne) {
   testing::TestRun tr;
   Storage& s = tr.run.alignment;
   const double rk = 150.0;
@@ -270,7 +270,7 @@ TEST(GRKR, TheGivenPointChoosesAndTheOtherSolutionIsTheRejectedOne) {
     givenPointY(s) = 0.0;
     givenPointX(s) = 0.0;
     s.status = pass == 0 ? 0 : kOtherSolution;
-    GRKR(tr.run, 1, 3, 2);
+    connectLineCircle(tr.run, 1, 3, 2);
     ASSERT_NE(s.status, kNoSolution);
     centresFromLengths(s, 1, 3, true, rk, c[pass]);
     EXPECT_NEAR(dist(c[pass][0], c[pass][1], c[pass][2], c[pass][3]), 0.0, 1e-6) << "pass " << pass;
@@ -282,14 +282,14 @@ TEST(GRKR, TheGivenPointChoosesAndTheOtherSolutionIsTheRejectedOne) {
   givenPointY(s) = gy;
   givenPointX(s) = gx;
   s.status = 0;
-  GRKR(tr.run, 1, 3, 2);
+  connectLineCircle(tr.run, 1, 3, 2);
   double chosen[4];
   centresFromLengths(s, 1, 3, true, rk, chosen);
   EXPECT_NEAR(dist(chosen[0], chosen[1], c[1][0], c[1][1]), 0.0, 1e-6);
   EXPECT_NEAR(dist(gy, gx, chosen[0], chosen[1]), rk, 1e-6);
 }
 
-TEST(GRKR, CircleBeforeLineGivesTheSameJoint) {
+TEST(ConnectLineCircle, CircleBeforeLineGivesTheSameJoint) {
   // The same geometry run the other way round: circle first, line second.
   testing::TestRun tr;
   Storage& s = tr.run.alignment;
@@ -298,14 +298,14 @@ TEST(GRKR, CircleBeforeLineGivesTheSameJoint) {
   putFixedCircle(s, 1, 0.0, 0.0, 0.2, -500.0, 200.0);
   putFixedLine(s, 3, -400.0, 700.0, -0.6, 500.0);
   putOpen(s, 2, rk);
-  GRKR(tr.run, 1, 3, 2);
+  connectLineCircle(tr.run, 1, 3, 2);
   ASSERT_EQ(s.status, 0);
   double c[4];
   centresFromLengths(s, 3, 1, false, rk, c);
   EXPECT_NEAR(dist(c[0], c[1], c[2], c[3]), 0.0, 1e-6);
 }
 
-TEST(GRKR, StraightLineKTangentToTheCircle) {
+TEST(ConnectLineCircle, StraightLineKTangentToTheCircle) {
   // Line 1, a chain turning by 0.5 (a circle of known length, left in the
   // chain offsets), then K a line, then circle 5.
   testing::TestRun tr;
@@ -319,7 +319,7 @@ TEST(GRKR, StraightLineKTangentToTheCircle) {
   chainAlong(s, kChainFirstRow) = chainEnd.x;
   chainAcross(s, kChainFirstRow) = chainEnd.y;
   chainTurn(s, kChainFirstRow) = chainEnd.dir;
-  GRKR(tr.run, 1, 5, 3);
+  connectLineCircle(tr.run, 1, 5, 3);
   ASSERT_EQ(s.status, 0);
   // Joint on line 1, the chain, then K's line must touch circle 5 at the
   // joint the arc length back from its end gives.
@@ -330,7 +330,7 @@ TEST(GRKR, StraightLineKTangentToTheCircle) {
   EXPECT_NEAR(angleDiff(j5.dir - kStart.dir), 0.0, 1e-9);
 }
 
-TEST(GRKR, StraightLineKWithoutAChainTurnHasNoSolution) {
+TEST(ConnectLineCircle, StraightLineKWithoutAChainTurnHasNoSolution) {
   // K would run on line 1 itself: a division by the sine of a zero turn.
   testing::TestRun tr;
   Storage& s = tr.run.alignment;
@@ -338,14 +338,14 @@ TEST(GRKR, StraightLineKWithoutAChainTurnHasNoSolution) {
   putFixedLine(s, 1, 0.0, 0.0, 0.0, 400.0);
   putFixedCircle(s, 3, 500.0, 900.0, 1.2, 300.0, 400.0);
   putOpen(s, 2, 0.0);
-  GRKR(tr.run, 1, 3, 2);
+  connectLineCircle(tr.run, 1, 3, 2);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_NE(tr.listingUtf8().find(" EL    2. MELLOM RETTLINJER MÅ IKKE RETTLINJE VÆRE MELLOMELEMENT"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
 // The choice between the two centres of K, on tables whose candidates are
-// exact: GRKR's centres at (Y 3, X 6) and (Y 3, X 14), KRKR's at (Y 3, X 4)
+// exact: connectLineCircle's centres at (Y 3, X 6) and (Y 3, X 14), connectCircleCircle's at (Y 3, X 4)
 // and (Y -3, X 4); K of radius 3.
 
 struct ChoiceCase {
@@ -380,7 +380,7 @@ TEST(Choice, LineAndCircleTheGivenPointNearerToTheCircleOfKTiesToRowNinetySix) {
     givenPointY(s) = c.gy;
     givenPointX(s) = c.gx;
     s.status = c.status;
-    GRKR(tr.run, 1, 3, 2);
+    connectLineCircle(tr.run, 1, 3, 2);
     EXPECT_EQ(candidateY(s, kCandidateRowB), c.cy);
     EXPECT_EQ(candidateX(s, kCandidateRowB), c.cx);
     // The length on the line leads to that centre.
@@ -416,7 +416,7 @@ TEST(Choice, TwoCirclesTheGivenPointNearerToTheCircleOfKTiesToRowNinetySeven) {
     givenPointY(s) = c.gy;
     givenPointX(s) = c.gx;
     s.status = c.status;
-    KRKR(tr.run, 1, 3, 2);
+    connectCircleCircle(tr.run, 1, 3, 2);
     double ky, kx;
     centreAt(poseFromStart(s, 1, lengthOnFirst(s)), 3.0, ky, kx);
     EXPECT_NEAR(ky, c.cy, 1e-9);
@@ -425,9 +425,9 @@ TEST(Choice, TwoCirclesTheGivenPointNearerToTheCircleOfKTiesToRowNinetySeven) {
 }
 
 // ---------------------------------------------------------------------------
-// KRKR: two circles, joined by a circle or a common tangent.
+// connectCircleCircle: two circles, joined by a circle or a common tangent.
 
-TEST(KRKR, CircleKTangentToBothAndFiftyFiveFiftyFiveSwaps) {
+TEST(ConnectCircleCircle, CircleKTangentToBothAndFiftyFiveFiftyFiveSwaps) {
   testing::TestRun tr;
   Storage& s = tr.run.alignment;
   s.n = 3;
@@ -438,7 +438,7 @@ TEST(KRKR, CircleKTangentToBothAndFiftyFiveFiftyFiveSwaps) {
   double c[2][4];
   for (int pass = 0; pass < 2; ++pass) {
     s.status = pass == 0 ? 0 : kOtherSolution;
-    KRKR(tr.run, 1, 3, 2);
+    connectCircleCircle(tr.run, 1, 3, 2);
     ASSERT_NE(s.status, kNoSolution);
     centreAt(poseFromStart(s, 1, lengthOnFirst(s)), rk, c[pass][0], c[pass][1]);
     centreAt(poseFromEnd(s, 3, lengthOnSecond(s)), rk, c[pass][2], c[pass][3]);
@@ -447,7 +447,7 @@ TEST(KRKR, CircleKTangentToBothAndFiftyFiveFiftyFiveSwaps) {
   EXPECT_GT(dist(c[0][0], c[0][1], c[1][0], c[1][1]), 1.0);
 }
 
-TEST(KRKR, CommonTangentTouchesBothCircles) {
+TEST(ConnectCircleCircle, CommonTangentTouchesBothCircles) {
   struct Case {
     const char* name;
     double r1, r3;
@@ -462,7 +462,7 @@ TEST(KRKR, CommonTangentTouchesBothCircles) {
     // Circle 3 well ahead, its start direction roughly along the way.
     putFixedCircle(s, 3, 300.0, 1500.0, 0.3, c.r3, 200.0);
     putOpen(s, 2, 0.0);
-    KRKR(tr.run, 1, 3, 2);
+    connectCircleCircle(tr.run, 1, 3, 2);
     ASSERT_EQ(s.status, 0);
     const Pose a = poseFromStart(s, 1, lengthOnFirst(s));
     const Pose b = poseFromEnd(s, 3, lengthOnSecond(s));

@@ -221,7 +221,7 @@ TEST(OneSidedChoice, PointOfAStraightElementOnTheCircleLocus) {
 }
 
 // ---------------------------------------------------------------------------
-// GRA: F a straight line
+// oneSidedFromLine: F a straight line
 
 struct StepCase {
   const char* name;
@@ -290,7 +290,7 @@ TEST(OneSidedGra, StraightElementThroughItsPointFromALine) {
     q0.dir += 0.5;
     const Target g = pointOnK(q0, 0.0, 140.0, c.d);
     shapeWithPoint(s, r.k, 0.0, 0.0, 0.0, g.gy, g.gx);
-    sv::GRA(t.run, r.f, r.k, c.d);
+    sv::oneSidedFromLine(t.run, r.f, r.k, c.d);
     ASSERT_EQ(s.status, 0) << c.name;
     EXPECT_NEAR(s.R(96, 22), lambda, 1e-6) << c.name;
   }
@@ -305,7 +305,7 @@ TEST(OneSidedGra, StraightElementParallelToTheLineHasNoSolution) {
     const Rows r = rowsFor(s, d, 0);
     fixedLine(s, r.f, {0.0, 0.0, 1.0}, 300.0);
     shapeWithPoint(s, r.k, 0.0, 0.0, 0.0, 50.0, 10.0);
-    sv::GRA(t.run, r.f, r.k, d);
+    sv::oneSidedFromLine(t.run, r.f, r.k, d);
     EXPECT_EQ(s.status, kNoSolution) << d;
   }
 }
@@ -346,9 +346,9 @@ TEST(OneSidedLineCircle, ElementThroughItsPointFromALineOrACircle) {
     const Target g = pointOnK(joinPose(c.lambda), c.rk, c.mu, d);
     shapeWithPoint(s, r.k, c.rk, c.rk, 0.0, g.gy, g.gx);
     if (c.circleF) {
-      sv::KREI(t.run, r.f, r.k, d);
+      sv::oneSidedFromCircle(t.run, r.f, r.k, d);
     } else {
-      sv::GRA(t.run, r.f, r.k, d);
+      sv::oneSidedFromLine(t.run, r.f, r.k, d);
     }
     const std::string name = std::string(c.circleF ? "circle F, " : "line F, ") + c.step.name + ", K r " +
                              std::to_string(c.rk);
@@ -365,7 +365,7 @@ TEST(OneSidedLineCircle, ElementThroughItsPointFromALineOrACircle) {
 }
 
 // ---------------------------------------------------------------------------
-// GRA and KREI with a clothoid K
+// oneSidedFromLine and oneSidedFromCircle with a clothoid K
 
 TEST(OneSidedClothoidK, ClothoidOfGivenParameterThroughItsPoint) {
   struct Case {
@@ -399,9 +399,9 @@ TEST(OneSidedClothoidK, ClothoidOfGivenParameterThroughItsPoint) {
     const Pose g = ig::alongClothoid(startOfK(c.lambda), k0, k0 + (k1 - k0) * c.at, len * c.at);
     shapeWithPoint(s, r.k, c.r1, c.r2, c.a, g.y, g.x);
     if (c.circleF) {
-      sv::KREI(t.run, r.f, r.k, c.d);
+      sv::oneSidedFromCircle(t.run, r.f, r.k, c.d);
     } else {
-      sv::GRA(t.run, r.f, r.k, c.d);
+      sv::oneSidedFromLine(t.run, r.f, r.k, c.d);
     }
     ASSERT_EQ(s.status, 0) << c.name;
     EXPECT_NEAR(distanceToClothoid(startOfK(s.R(96, 22)), k0, k1, len, g.y, g.x), 0.0, 0.002) << c.name;
@@ -409,7 +409,7 @@ TEST(OneSidedClothoidK, ClothoidOfGivenParameterThroughItsPoint) {
 }
 
 // ---------------------------------------------------------------------------
-// MET2
+// oneSidedMethod
 
 // A chain element of known shape and length (method code 10).
 void chainElement(Storage& s, int e, const Piece& p) {
@@ -502,9 +502,9 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
                              std::to_string(c.rk);
     const Storage before = s;
     if (d > 0) {
-      sv::MET2(t.run, r.f, r.k, 1);
+      sv::oneSidedMethod(t.run, r.f, r.k, 1);
     } else {
-      sv::MET2(t.run, r.k, r.f, -1);
+      sv::oneSidedMethod(t.run, r.k, r.f, -1);
     }
     ASSERT_EQ(s.status, 0) << name << "\n" << t.listingUtf8();
     expectStep(s, r.f, r.k, d, c.circleF, c.step.chain, c.rk, g.gy, g.gx, name);
@@ -514,7 +514,7 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
       TestRun t0;
       Storage& s0 = t0.run.alignment;
       s0 = before;
-      sv::MET2(t0.run, r.k, r.f, 0);
+      sv::oneSidedMethod(t0.run, r.k, r.f, 0);
       for (int e = 1; e <= s.n; ++e) {
         for (int col = 1; col <= 24; ++col) EXPECT_EQ(s0.R(e, col), s.R(e, col)) << name << " D = 0";
       }
@@ -540,7 +540,7 @@ TEST(OneSidedMet2, PassesOverACandidateThatIsNoElement) {
   const Target g = pointOnK(joining(conn, chain, 1), 250.0, 90.0, 1);
   shapeWithPoint(s, 4, 250.0, 250.0, 0.0, g.gy, g.gx);
   s.M(4) = 1;
-  sv::MET2(t.run, 2, 4, 1);
+  sv::oneSidedMethod(t.run, 2, 4, 1);
   ASSERT_EQ(s.status, 0) << t.listingUtf8() << s.R(96, 22);
   expectStep(s, 2, 4, 1, true, chain, 250.0, g.gy, g.gx, "group end");
   EXPECT_EQ(t.listingUtf8().find("INGEN LØSNING"), std::string::npos);
@@ -571,7 +571,7 @@ TEST(OneSidedMet2, ReportsAnElementThatCannotReachItsPoint) {
     chainElement(s, 2, {200.0, 100.0});
     shapeWithPoint(s, 3, c.rk, c.rk, 0.0, c.gy, c.gx);
     s.M(3) = 1;
-    sv::MET2(t.run, 1, 3, 1);
+    sv::oneSidedMethod(t.run, 1, 3, 1);
     EXPECT_EQ(s.status, kNoSolution) << c.name << " " << printSwitch;
     const std::string lst = t.listingUtf8();
     EXPECT_NE(lst.find(c.message), std::string::npos) << c.name << "\n" << lst;
@@ -596,9 +596,9 @@ TEST(OneSidedClothoidK, NoPositionOnTheClothoidReachesThePoint) {
     shapeWithPoint(s, r.k, kInfiniteRadius, 300.0, 200.0, 1000.0 - 400.0 * std::cos(0.4),
                    2000.0 + 400.0 * std::sin(0.4));
     if (circleF) {
-      sv::KREI(t.run, r.f, r.k, 1);
+      sv::oneSidedFromCircle(t.run, r.f, r.k, 1);
     } else {
-      sv::GRA(t.run, r.f, r.k, 1);
+      sv::oneSidedFromLine(t.run, r.f, r.k, 1);
     }
     EXPECT_EQ(s.status, kNoSolution) << circleF;
     EXPECT_NE(t.listingUtf8().find("MINSTE AVSTAND MELLOM DE GEOMETRISKE STEDER"), std::string::npos)
@@ -607,7 +607,7 @@ TEST(OneSidedClothoidK, NoPositionOnTheClothoidReachesThePoint) {
 }
 
 // ---------------------------------------------------------------------------
-// ABST
+// perpendicularFootOnClothoid
 
 // A clothoid row placed from its start pose, computed as a fixed element.
 void placedClothoid(TestRun& t, int e, Pose start, double r1, double r2, double a) {
@@ -655,7 +655,7 @@ TEST(OneSidedAbst, DistanceFromTheFootOfThePerpendicular) {
     const double z2 = (gy - end.y) * std::sin(end.dir) + (gx - end.x) * std::cos(end.dir);
     ASSERT_LT(z1 * z2, 0.0);
     const double as = z1;
-    sv::ABST(t.run, z1, z2, 1);
+    sv::perpendicularFootOnClothoid(t.run, z1, z2, 1);
     const Foot foot = footOnClothoid(start, k0, k1, len, gy, gx);
     EXPECT_NEAR(z1, foot.dist, 0.0005) << c.r1 << " " << c.r2;
     EXPECT_NEAR(foot.dist, c.off, 1e-6);
@@ -693,7 +693,7 @@ TEST(OneSidedAbst, GoesOnPastAnOvershootingStep) {
   const Foot foot = footOnClothoid(start, 0.0, k1, len, gy, gx);
   ASSERT_LT(along1, -0.0005);                       // the step overshoots
   ASSERT_GT(std::fabs(dist1 - foot.dist), 0.01);    // and its distance is biased
-  sv::ABST(t.run, z1, z2, 1);
+  sv::perpendicularFootOnClothoid(t.run, z1, z2, 1);
   EXPECT_NEAR(z1, foot.dist, 0.0005);
 }
 
@@ -712,7 +712,7 @@ TEST(OneSidedMet2, CircleWithItsPointBehindItsStartIsRefused) {
     const Target g = pointOnK(onLine(s, 1, 1, 120.0), 300.0, 90.0, 1);
     shapeWithPoint(s, 2, 300.0, 300.0, 0.0, g.gy, g.gx, 0.0);
     s.M(2) = 1;
-    sv::MET2(t.run, 1, 2, 1);
+    sv::oneSidedMethod(t.run, 1, 2, 1);
     EXPECT_EQ(s.status, kNoSolution) << printSwitch;
     EXPECT_NE(t.listingUtf8().find("ELEMENT    2. TVANGSPUNKTET LIGGER I TILSTØTENDE ELEMENTS OMRÅDE   -90.00"),
               std::string::npos)
@@ -725,7 +725,7 @@ TEST(OneSidedMet2, CircleWithItsPointBehindItsStartIsRefused) {
 }
 
 // ---------------------------------------------------------------------------
-// KLO: F a clothoid
+// oneSidedFromClothoid: F a clothoid
 
 TEST(OneSidedKlo, ElementThroughItsPointFromAClothoid) {
   struct Case {
@@ -752,7 +752,7 @@ TEST(OneSidedKlo, ElementThroughItsPointFromAClothoid) {
     const Pose fStart{1000.0, 2000.0, 0.4};
     placedClothoid(t, r.f, fStart, kInfiniteRadius, fr2, fa);
     s.M(r.f) = 1;
-    liro::alignment::KLOTKO(t.run, r.f);
+    liro::alignment::clothoidBetweenEnds(t.run, r.f);
     const double fk1 = 1.0 / fr2, flen = 120.0;
     setOffsets(s, c.chain, c.d);
     auto connection = [&](double fromStart) {
@@ -770,7 +770,7 @@ TEST(OneSidedKlo, ElementThroughItsPointFromAClothoid) {
       g = pointOnK(q0, c.r1, c.mu, c.d);
     }
     shapeWithPoint(s, r.k, c.r1, c.r2, c.a, g.gy, g.gx);
-    sv::KLO(t.run, r.f, r.k, c.d);
+    sv::oneSidedFromClothoid(t.run, r.f, r.k, c.d);
     ASSERT_EQ(s.status, 0) << c.name << "\n" << t.listingUtf8();
     const double w = s.R(96, 22);
     const Pose q = joining(connection(c.d > 0 ? w : flen - w), c.chain, c.d);
@@ -800,10 +800,10 @@ TEST(OneSidedKlo, NoPositionOnTheClothoidReachesThePoint) {
     s.n = 2;
     placedClothoid(t, 1, {0.0, 0.0, 0.0}, kInfiniteRadius, 300.0, std::sqrt(300.0 * 120.0));
     s.M(1) = 1;
-    liro::alignment::KLOTKO(t.run, 1);
+    liro::alignment::clothoidBetweenEnds(t.run, 1);
     // A point far behind and to the left of F: no element leaving F forward reaches it.
     shapeWithPoint(s, 2, c.r1, c.r2, c.a, -400.0, -900.0);
-    sv::KLO(t.run, 1, 2, 1);
+    sv::oneSidedFromClothoid(t.run, 1, 2, 1);
     EXPECT_EQ(s.status, kNoSolution) << c.name;
     EXPECT_NE(t.listingUtf8().find("SIST PRØVDE LENGDE"), std::string::npos) << c.name << "\n" << t.listingUtf8();
   }
@@ -834,7 +834,7 @@ TEST(OneSidedClothoidK, AFailedSearchLeavesTheNextElementAsItWas) {
     if (c.fKind == 'k') {
       placedClothoid(t, f, p0, kInfiniteRadius, 300.0, std::sqrt(300.0 * 120.0));
       s.M(f) = 1;
-      liro::alignment::KLOTKO(t.run, f);
+      liro::alignment::clothoidBetweenEnds(t.run, f);
     }
     fixedLine(s, next, {1500.0, 2500.0, 1.3}, 80.0);
     // 400 m to the left of F and 300 m behind its start: out of K's reach.
@@ -846,9 +846,9 @@ TEST(OneSidedClothoidK, AFailedSearchLeavesTheNextElementAsItWas) {
       shapeWithPoint(s, 2, 300.0, kInfiniteRadius, 200.0, gy, gx);
     }
     const Storage before = s;
-    if (c.fKind == 'l') sv::GRA(t.run, f, 2, c.d);
-    if (c.fKind == 'c') sv::KREI(t.run, f, 2, c.d);
-    if (c.fKind == 'k') sv::KLO(t.run, f, 2, c.d);
+    if (c.fKind == 'l') sv::oneSidedFromLine(t.run, f, 2, c.d);
+    if (c.fKind == 'c') sv::oneSidedFromCircle(t.run, f, 2, c.d);
+    if (c.fKind == 'k') sv::oneSidedFromClothoid(t.run, f, 2, c.d);
     EXPECT_EQ(s.status, kNoSolution) << c.name;
     for (int col = 1; col <= 24; ++col) EXPECT_EQ(s.R(next, col), before.R(next, col)) << c.name << " column " << col;
   }
