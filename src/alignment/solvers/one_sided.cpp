@@ -588,7 +588,7 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
     const double w = lengthOnFirst(s);
     const bool farPoint = d > 0 ? pointPresent(s.R(fa, col::kYEnd), s.R(fa, col::kXEnd)) : pointPresent(s.R(fa, col::kYStart), s.R(fa, col::kXStart));
     if (!farPoint) lengthOnFirst(s) = 0.0;
-    acceptConnectionLengths(run, fa, 101 - d);
+    acceptLengthOnOne(run, fa, d > 0 ? GapSide::Before : GapSide::After);
     lengthOnFirst(s) = w;
     if (s.status == kNoSolution) continue;
     solved = fa;
