@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# No new literal column number in an element-table access (R(row, 7)).
+bash scripts/check-columns.sh
 jobs="${LIRO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 variants=("$@")
 [ ${#variants[@]} -eq 0 ] && variants=(plain asan)

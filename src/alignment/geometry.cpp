@@ -49,8 +49,8 @@ void chainRow(Context& run, int c, bool forward) {
     // Chord of the arc: length 2|R| sin(|a|/2), direction halfway.
     const double chord = 2.0 * std::fabs(rBeg) * std::sin(half);
     s.R(c, col::kCompLength) = len;
-    s.R(c, 20) = a;
-    s.R(c, 19) = t;
+    s.R(c, col::kTangentOut) = a;
+    s.R(c, col::kTangentIn) = t;
     if (forward) {
       const double d1 = s.R(c, col::kDirStart);
       const double d2 = d1 + a;
@@ -84,21 +84,21 @@ void chainRow(Context& run, int c, bool forward) {
     s.R(c, col::kCentreX) = s.R(c, col::kXStart) - r * std::sin(d1);
   } else {  // clothoid
     clothoidPointAtRadius(run, rBeg, c);
-    const double x1 = s.R(c, 20), y1 = s.R(c, 19), l1 = s.R(c, 22), tau1 = s.R(c, 24);
+    const double x1 = s.R(c, col::kLocalX), y1 = s.R(c, col::kLocalY), l1 = s.R(c, col::kArcFromOrigin), tau1 = s.R(c, col::kTangentAngle);
     clothoidPointAtRadius(run, rEnd, c);
-    const double x2 = s.R(c, 20), y2 = s.R(c, 19), l2 = s.R(c, 22), tau2 = s.R(c, 24);
+    const double x2 = s.R(c, col::kLocalX), y2 = s.R(c, col::kLocalY), l2 = s.R(c, col::kArcFromOrigin), tau2 = s.R(c, col::kTangentAngle);
     // Tangent intersection in the clothoid's own frame.
     double vy = y1, vx = x1;
     intersectTwoLines(run, vy, vx, std::sin(tau1), std::cos(tau1), y2, x2, std::sin(tau2), std::cos(tau2));
     const double sgn = (rBeg != 0.0) ? signOf(1.0, rBeg) : signOf(1.0, rEnd);
-    s.R(c, 22) = std::fabs(l1 - l2);
-    s.R(c, 24) = std::fabs(tau1 - tau2) * sgn;
-    s.R(c, 19) = std::hypot(vy - y1, vx - x1);
-    s.R(c, 20) = std::hypot(y2 - vy, x2 - vx);
+    s.R(c, col::kShapeLength) = std::fabs(l1 - l2);
+    s.R(c, col::kShapeTurn) = std::fabs(tau1 - tau2) * sgn;
+    s.R(c, col::kTangentIn) = std::hypot(vy - y1, vx - x1);
+    s.R(c, col::kTangentOut) = std::hypot(y2 - vy, x2 - vx);
     s.R(c, col::kCentreY) = 0.0;
     s.R(c, col::kCentreX) = 0.0;
-    s.R(c, col::kCompLength) = s.R(c, 22);
-    const double t1 = s.R(c, 19), t2 = s.R(c, 20), turn = s.R(c, 24);
+    s.R(c, col::kCompLength) = s.R(c, col::kShapeLength);
+    const double t1 = s.R(c, col::kTangentIn), t2 = s.R(c, col::kTangentOut), turn = s.R(c, col::kShapeTurn);
     if (forward) {
       const double d1 = s.R(c, col::kDirStart);
       s.R(c, col::kTangentY) = s.R(c, col::kYStart) + t1 * std::sin(d1);
@@ -171,7 +171,7 @@ void pointAtLength(Context& run, int e, int k) {
   }
   if (!rowInTable(e)) return;
 
-  const double length = s.R(e, 22);
+  const double length = s.R(e, col::kLengthCopy);
   if (s.R(e, col::kLBeg) == 0.0) {
     s.R(e, col::kLBeg) = length - s.R(e, col::kLEnd);
   } else {
@@ -192,21 +192,21 @@ void pointAtLength(Context& run, int e, int k) {
 
   const double rBeg = s.R(e, col::kRBeg), rEnd = s.R(e, col::kREnd);
   if (rBeg == 0.0 && rEnd == 0.0) {  // line
-    const double p = s.R(e, 19);
-    s.R(e, 22) = w + p;
-    s.R(e, 23) = s.R(e, col::kYStart) + at * std::sin(p);
-    s.R(e, 24) = s.R(e, col::kXStart) + at * std::cos(p);
-    s.R(e, 19) = s.R(e, 23) + off * std::cos(p);
-    s.R(e, 20) = s.R(e, 24) - off * std::sin(p);
+    const double p = s.R(e, col::kOffDirStart);
+    s.R(e, col::kPointDir) = w + p;
+    s.R(e, col::kPointY) = s.R(e, col::kYStart) + at * std::sin(p);
+    s.R(e, col::kPointX) = s.R(e, col::kXStart) + at * std::cos(p);
+    s.R(e, col::kPointOffY) = s.R(e, col::kPointY) + off * std::cos(p);
+    s.R(e, col::kPointOffX) = s.R(e, col::kPointX) - off * std::sin(p);
   } else if (rBeg == rEnd) {  // circle
     const double r = rBeg;
     const double cy = s.R(e, col::kCentreY), cx = s.R(e, col::kCentreX);
     const double th = std::atan2(s.R(e, col::kYStart) - cy, s.R(e, col::kXStart) - cx) + at / r;
-    s.R(e, 23) = cy + std::fabs(r) * std::sin(th);
-    s.R(e, 24) = cx + std::fabs(r) * std::cos(th);
-    s.R(e, 19) = cy + std::fabs(r - off) * std::sin(th);
-    s.R(e, 20) = cx + std::fabs(r - off) * std::cos(th);
-    s.R(e, 22) = signOf(1.570796327, r) + th + w;
+    s.R(e, col::kPointY) = cy + std::fabs(r) * std::sin(th);
+    s.R(e, col::kPointX) = cx + std::fabs(r) * std::cos(th);
+    s.R(e, col::kPointOffY) = cy + std::fabs(r - off) * std::sin(th);
+    s.R(e, col::kPointOffX) = cx + std::fabs(r - off) * std::cos(th);
+    s.R(e, col::kPointDir) = signOf(1.570796327, r) + th + w;
   } else {  // clothoid, placed from its origin (columns 15, 16) and direction there (24)
     const double a2 = s.R(e, col::kParam) * s.R(e, col::kParam);
     double lo = 0.0, g = 1.0, sense = 1.0;
@@ -229,17 +229,17 @@ void pointAtLength(Context& run, int e, int k) {
     }
     // At the origin itself the radius is infinite.
     const double rho = (lo == 0.0) ? kInfiniteRadius : a2 / lo;
-    const double b = s.R(e, 24);
-    s.R(100, 23) = rho * g;
-    s.R(100, 22) = b;
+    const double b = s.R(e, col::kThroughAngle);
+    radiusAtPoint(s) = rho * g;
+    originDirectionAtPoint(s) = b;
     clothoidPointAtRadius(run, rho, e);
-    const double x = s.R(e, 20), y = s.R(e, 19), tau = s.R(e, 24);
+    const double x = s.R(e, col::kLocalX), y = s.R(e, col::kLocalY), tau = s.R(e, col::kTangentAngle);
     const double dir = b + tau * sense * g;
-    s.R(e, 23) = s.R(e, col::kCentreY) + sense * x * std::sin(b) + g * y * std::cos(b);
-    s.R(e, 24) = s.R(e, col::kCentreX) + sense * x * std::cos(b) - g * y * std::sin(b);
-    s.R(e, 19) = s.R(e, 23) + off * std::cos(dir);
-    s.R(e, 20) = s.R(e, 24) - off * std::sin(dir);
-    s.R(e, 22) = w + dir;
+    s.R(e, col::kPointY) = s.R(e, col::kCentreY) + sense * x * std::sin(b) + g * y * std::cos(b);
+    s.R(e, col::kPointX) = s.R(e, col::kCentreX) + sense * x * std::cos(b) - g * y * std::sin(b);
+    s.R(e, col::kPointOffY) = s.R(e, col::kPointY) + off * std::cos(dir);
+    s.R(e, col::kPointOffX) = s.R(e, col::kPointX) - off * std::sin(dir);
+    s.R(e, col::kPointDir) = w + dir;
   }
   if (s.tracing()) traceRow(run, e);
 }
@@ -255,19 +255,19 @@ void clothoidPointAtRadius(Context& run, double r, int e) {
   s.cur = e;
   const double a = s.R(e, col::kParam);
   if (r == 0.0 || a == 0.0) {
-    s.R(e, 19) = 0.0;
-    s.R(e, 20) = 0.0;
-    s.R(e, 22) = 0.0;
-    s.R(e, 24) = 0.0;
+    s.R(e, col::kLocalY) = 0.0;
+    s.R(e, col::kLocalX) = 0.0;
+    s.R(e, col::kArcFromOrigin) = 0.0;
+    s.R(e, col::kTangentAngle) = 0.0;
     return;
   }
   const double tau = a * a / (2.0 * r * r);
-  s.R(e, 24) = tau;
-  s.R(e, 22) = a * a / r;
+  s.R(e, col::kTangentAngle) = tau;
+  s.R(e, col::kArcFromOrigin) = a * a / r;
   // Seven terms each of the Fresnel series in tau.
   const geometry::ClothoidPoint p = geometry::clothoidBySeries(a, tau, 7);
-  s.R(e, 20) = p.x;
-  s.R(e, 19) = p.y;
+  s.R(e, col::kLocalX) = p.x;
+  s.R(e, col::kLocalY) = p.y;
 }
 
 void intersectTwoLines(Context&, double& y1, double& x1, double dy1, double dx1, double y2, double x2, double dy2,

@@ -30,6 +30,11 @@ void chainElements(Context& run, int a, int b, int d);
 // A clothoid needs its origin in columns 15/16 and the origin direction in 24.
 void pointAtLength(Context& run, int e, int k);
 
+// What pointAtLength leaves in work row 100 for a clothoid: the signed radius
+// at the point (the infinite radius at the origin) and the origin direction.
+inline double& radiusAtPoint(Storage& s) { return s.R(100, 23); }
+inline double& originDirectionAtPoint(Storage& s) { return s.R(100, 22); }
+
 // KWE: clothoid of row e (parameter A = column 4) at the point of radius r:
 // column 24 tangent angle tau = A^2 / (2 r^2), column 22 the length from the
 // origin A^2 / r (signed like r), columns 20 / 19 the coordinates x (along the

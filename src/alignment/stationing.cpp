@@ -20,7 +20,6 @@ constexpr int kExcluded = 100;
 constexpr double kJunctionDistance = 0.001;
 constexpr double kJunctionAngle = 1e-5;
 constexpr double kGivenJunctionAngle = 0.00015707957169432254;  // 0.01 grads, single precision
-constexpr double kPi = 3.14159265358979323846;
 
 // The tangent intersection point of row e: the lines through the start point
 // in the start direction and through the end point in the end direction.
@@ -101,7 +100,7 @@ void checkJunctions(Context& run) {
       // points (rounded to millimetres) meet within the tolerance of the
       // input check.
       const bool given = directionsFromGivenPoints(s, p) && directionsFromGivenPoints(s, c);
-      const double turn = std::remainder(startDirection(s, c) - endDirection(s, p), 2.0 * kPi);
+      const double turn = geometry::signedAngle(startDirection(s, c) - endDirection(s, p));
       if (!(std::fabs(turn) <= (given ? kGivenJunctionAngle : kJunctionAngle))) reportTableError(run, 17, 0, turn);
     }
     // An element not computed, or one whose neighbours start and end on its

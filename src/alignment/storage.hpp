@@ -67,6 +67,31 @@ inline constexpr int kCompLength = 21;    // computed length (negative: traverse
 inline constexpr int kLengthCopy = 22;    // copy of the length; scratch
 inline constexpr int kScratch23 = 23;
 inline constexpr int kScratch24 = 24;
+
+// Columns 19..24 as the routine that writes them uses them.
+// clothoidPointAtRadius: the point of radius r in the clothoid's own frame
+// (origin at its straight end, x along the origin tangent).
+inline constexpr int kLocalY = 19;        // across the origin tangent
+inline constexpr int kLocalX = 20;        // along the origin tangent
+inline constexpr int kArcFromOrigin = 22;  // arc length from the origin, signed like r
+inline constexpr int kTangentAngle = 24;  // tangent angle tau there
+// chainElements: the shape of a circle or clothoid of known length.
+inline constexpr int kTangentIn = 19;     // start to the tangent intersection point
+inline constexpr int kTangentOut = 20;    // tangent intersection point to the end (circle: central angle)
+inline constexpr int kShapeLength = 22;   // clothoid: length between its radii
+inline constexpr int kShapeTurn = 24;     // clothoid: change of direction, signed
+// pointAtLength: the point at L-BEG. on the element and its offset point.
+inline constexpr int kPointOffY = 19;     // Y of the offset point
+inline constexpr int kPointOffX = 20;     // X of the offset point
+inline constexpr int kPointDir = 22;      // direction of the offset line there
+inline constexpr int kPointY = 23;        // Y of the point on the element
+inline constexpr int kPointX = 24;        // X of the point on the element
+// Placement by two given points (circleThroughEnds, clothoidBetweenEnds) and
+// what pointAtLength reads of it.
+inline constexpr int kThroughDirStart = 19;  // direction at the start (a line: its direction)
+inline constexpr int kThroughDirEnd = 20;    // direction at the end
+inline constexpr int kThroughChord = 23;     // clothoid: chord between its two radii
+inline constexpr int kThroughAngle = 24;     // circle: central angle; clothoid: direction at the origin
 }  // namespace col
 
 struct Storage {

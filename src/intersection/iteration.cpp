@@ -44,7 +44,7 @@ class Iteration {
   bool tangentLine(int k);
   void tangentArc(int k);
   void tangentClothoid(int k);
-  void update(int k, double x, double y);
+  void followCrossing(int k, double x, double y);
   void accept(double x, double y);
   void fillResult(int k, int first, double x, double y);
   void fail(int round);
@@ -138,7 +138,7 @@ void Iteration::tangentClothoid(int k) {
 
 // After the crossing (x, y): a straight line moves its offset point there, a
 // clothoid moves its running length by the step.
-void Iteration::update(int k, double x, double y) {
+void Iteration::followCrossing(int k, double x, double y) {
   if (kind(k) == 1.0) {
     E_(k, slot::kOffsetPointX) = x;
     E_(k, slot::kOffsetPointY) = y;
@@ -215,7 +215,7 @@ void Iteration::run() {
     }
     x = crossing->x;
     y = crossing->y;
-    for (int k = 1; k <= kSlots; ++k) update(k, x, y);
+    for (int k = 1; k <= kSlots; ++k) followCrossing(k, x, y);
     if (sq(estimateX() - x) + sq(estimateY() - y) < kStepTolerance) {
       accept(x, y);
       return;

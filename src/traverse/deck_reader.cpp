@@ -129,7 +129,8 @@ void readTraversePoint(Context& c, CutCard& k) {
   for (int j = 1; j <= 3; ++j) s.traversePoints.at(n, j) = v[j - 1];
 }
 
-// The chord interval runs the way of the setting-out intervals.
+// At the end card: the chord interval runs the way of the first interval
+// card (also when the table-4 card came before the interval cards).
 void alignChordInterval(Context& c) {
   Storage& s = c.s;
   if (s.intervalCount == 0 || s.chordInterval == 0.0) return;
@@ -299,10 +300,16 @@ End mainLoop(Context& c, int& status, bool& skip) {
       case 1: readInterval(c, *k, status); break;
       case 2: readSinglePoint(c, *k, status); break;
       case 3: readTraversePoint(c, *k); break;
-      case 4:
+      case 4: {
         s.chordInterval = real(c, *k);
-        alignChordInterval(c);
+        const double first = s.intervals.at(1, interval::kInterval);
+        const double latest = s.intervals.at(s.intervalCount, interval::kInterval);
+        if (s.intervalCount > 0 && s.chordInterval * first <= 0.0 && s.chordInterval * latest < 0.0) {
+          s.chordInterval = -s.chordInterval;
+          printMessage(c, 14);
+        }
         break;
+      }
       case 5: readChordProfiles(c, *k, status); break;
       case 6: readRange(c, *k, status); break;
       case 7: readControl(c, *k); break;

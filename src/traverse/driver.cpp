@@ -27,6 +27,9 @@ constexpr double kProfileMatch = 0.005;
 // interval's sign).
 constexpr double kLineEndMark = 1000000.0;
 constexpr double kTransferredEndMark = 10000000.0;
+// Stations stepped along one element at the most: a tiny interval over
+// stations that a range excludes (no point list fills up) still ends.
+constexpr long long kMaxStationsPerElement = 1000000;
 // Elements per page of the element listing.
 constexpr int kElementsPerPage = 25;
 // Chord spacing with fewer than three chord profiles: twice the greatest
@@ -127,7 +130,7 @@ void stepAlongElement(Context& c, double step, bool merge) {
   const CurrentElement& e = s.el;
   if (!std::isfinite(e.beginStation) || !std::isfinite(e.endStation)) return;
   const double base = steppingBase(e.beginStation, step);
-  for (long long n = 1;; ++n) {
+  for (long long n = 1; n <= kMaxStationsPerElement; ++n) {
     c.tick();
     const double t = base + static_cast<double>(n) * step;
     while (merge && s.profilePosition <= s.chordProfileCount) {
@@ -182,7 +185,7 @@ void stepLinePoints(Context& c) {
   const double a = e.interval;
   if (!std::isfinite(e.beginStation) || !std::isfinite(e.endStation)) return;
   const double base = steppingBase(e.beginStation, a);
-  for (long long n = 1;; ++n) {
+  for (long long n = 1; n <= kMaxStationsPerElement; ++n) {
     c.tick();
     const double t = base + static_cast<double>(n) * a;
     if ((e.endStation - t) * a < 0.0) break;

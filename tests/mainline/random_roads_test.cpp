@@ -68,6 +68,7 @@ double field(const std::string& line, std::size_t from, std::size_t width) {
 struct Road {
   std::vector<Element> elements;
   double total = 0.0;
+  bool compound = false;  // holds a clothoid between two circles
 };
 
 Road drawRoad(std::mt19937& rng) {
@@ -91,6 +92,23 @@ Road drawRoad(std::mt19937& rng) {
     const double a = std::sqrt(std::fabs(r) * lc);
     add(0, r, a, lc);
     add(r, r, 0, 20.0 + std::min(600.0, std::fabs(r)) * u(rng));
+    if (u(rng) < 0.4) {
+      // A compound curve: a clothoid between two circles of one turn (both
+      // radii finite, the curvature falling or rising), then the second circle.
+      const double r2 = r * (u(rng) < 0.5 ? 0.5 + 0.3 * u(rng) : 1.4 + 0.8 * u(rng));
+      // A at most the smaller radius: tangent angles of half a radian or less.
+      const double a2 = std::min(std::fabs(r), std::fabs(r2)) * (0.4 + 0.6 * u(rng));
+      const double len = a2 * a2 * std::fabs(1.0 / r2 - 1.0 / r);
+      if (len > 5.0 && len < 400.0) {
+        add(r, r2, a2, len);
+        add(r2, r2, 0, 20.0 + std::min(400.0, std::fabs(r2)) * u(rng));
+        const double lc2 = 30.0 + 120.0 * u(rng);
+        add(r2, 0, std::sqrt(std::fabs(r2) * lc2), lc2);
+        add(0, 0, 0, 40.0 + 200.0 * u(rng));
+        road.compound = true;
+        continue;
+      }
+    }
     add(r, 0, a, lc);
     add(0, 0, 0, 40.0 + 200.0 * u(rng));
   }
@@ -247,7 +265,9 @@ TEST(MainLineRandomRoads, EveryPrintedPointOnTheDrawnRoad) {
     const std::string text = r.listingUtf8();
     ASSERT_EQ(text.find("BEREGNING AVBRUTT"), std::string::npos) << text;
     ASSERT_EQ(text.find("KONVERGERER IKKE"), std::string::npos) << text;
-    const Checked n = checkListing(text, road, points, 3e-3);
+    // A clothoid between two circles lies far from its origin, which its
+    // set-up finds from the rounded end points: a few millimetres more.
+    const Checked n = checkListing(text, road, points, road.compound ? 5e-3 : 3e-3);
     pointsChecked += n.points;
     // Every generated station is printed, but element begins that only the
     // main line passes.

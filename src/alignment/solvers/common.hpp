@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alignment/elements.hpp"
+#include "alignment/geometry.hpp"
 #include "alignment/storage.hpp"
 #include "alignment/context.hpp"
 #include "geometry/angles.hpp"
@@ -221,7 +222,7 @@ inline JoiningPoint joiningPoint(const Storage& s, int e, int side) {
   j.py = p.y;
   j.px = p.x;
   const double len = s.R(e, 22);
-  if (s.R(e, 12) != s.R(e, 8) && len != 0.0 && len != kCentreOnlyLength) j.psi = std::atan2(s.R(e, 12) - s.R(e, 8), len);
+  if (s.R(e, col::kSEnd) != s.R(e, col::kSBeg) && len != 0.0 && len != kCentreOnlyLength) j.psi = std::atan2(s.R(e, col::kSEnd) - s.R(e, col::kSBeg), len);
   j.t1 = j.t + j.psi;
   const geometry::Point q = geometry::advance({p, j.t1}, chainAlong(s, chainRow), chainAcross(s, chainRow));
   j.qy = q.y;
@@ -247,14 +248,14 @@ namespace liro::alignment::solvers {
 // A clothoid that a connection fixes at a point of its own is cut there, and
 // the cut end lies at another radius than the nominal one.  Called right after
 // pointAtLength has fixed that point on clothoid e (pointAtLength leaves the signed radius of
-// the point in R(100,23), the infinite radius at the origin): writes it into
+// the point in radiusAtPoint, the infinite radius at the origin): writes it into
 // the radius column of the end that moved, column 3 when e lies before the
 // gap (its end moves), column 2 when it lies after it; 0 at the origin.  The
 // listing and table 10 then describe the element the coordinates show.
 // Lines and circles are left alone.
 inline void radiusAtConnection(Storage& s, int e, bool endMoves) {
   if (!isClothoid(s, e)) return;
-  const double rho = s.R(100, 23);
+  const double rho = radiusAtPoint(s);
   s.R(e, endMoves ? col::kREnd : col::kRBeg) = isStraightRadius(rho) ? 0.0 : rho;
 }
 

@@ -28,8 +28,8 @@ constexpr int kPassLimitKlo = 50;    // oneSidedFromClothoid, every kind of K
 // prints it positive and leaves it positive in the table.
 void messageForElement(Context& run, int code, int e, double x2 = 0.0, double x3 = 0.0) {
   Storage& s = run.alignment;
-  if (e >= 1 && e <= kRows) s.R(e, 1) = std::fabs(s.R(e, 1));
-  reportComputationError(run, code, s.R(e, 1), x2, x3);
+  if (e >= 1 && e <= kRows) s.R(e, col::kElNr) = std::fabs(s.R(e, col::kElNr));
+  reportComputationError(run, code, s.R(e, col::kElNr), x2, x3);
 }
 
 double gY(const Storage& s) { return s.R(99, 22); }
@@ -42,7 +42,7 @@ double directionTo(double yc, double xc, double y, double x) { return std::atan2
 // The arc on circle F that turns the chain about F's centre from the
 // direction thetaFrom to thetaTo (seen from the centre).
 double arcOnCircle(const Storage& s, int f, int d, double thetaFrom, double thetaTo) {
-  const double rf = s.R(f, 2);
+  const double rf = s.R(f, col::kRBeg);
   return std::fabs(rf) * normalisedAngle((thetaTo - thetaFrom) * sgn(rf) * d);
 }
 
@@ -62,8 +62,8 @@ ChainEnd commonStart(const Storage& s, int f, int d) {
   const geometry::Point p = geometry::offsetRight({{x, y}, dir}, off);
   ChainEnd c;
   const double len = s.R(f, 22);
-  if (s.R(f, 12) != s.R(f, 8) && len != 0.0 && len != kCentreOnlyLength) {
-    c.psi = std::atan2(s.R(f, 12) - s.R(f, 8), len);
+  if (s.R(f, col::kSEnd) != s.R(f, col::kSBeg) && len != 0.0 && len != kCentreOnlyLength) {
+    c.psi = std::atan2(s.R(f, col::kSEnd) - s.R(f, col::kSBeg), len);
   }
   c.t = c.psi + dir;
   const geometry::Point q = geometry::advance({p, c.t}, s.R(94, 22), s.R(94, 23));
@@ -98,23 +98,23 @@ void chainAlone(Context& run, int k, int d, bool trial = false) {
 void placeClothoid(Context& run, int k, int d, double y, double x, double u) {
   Storage& s = run.alignment;
   if (d > 0) {
-    s.R(k, 5) = y;
-    s.R(k, 6) = x;
-    s.R(k, 17) = u;
+    s.R(k, col::kYStart) = y;
+    s.R(k, col::kXStart) = x;
+    s.R(k, col::kDirStart) = u;
   } else {
-    s.R(k, 9) = y;
-    s.R(k, 10) = x;
-    s.R(k, 18) = u;
+    s.R(k, col::kYEnd) = y;
+    s.R(k, col::kXEnd) = x;
+    s.R(k, col::kDirEnd) = u;
   }
   chainAlone(run, k, d, true);
   clothoidBetweenEnds(run, k);
 }
 
 // L (from the clothoid origin, not negative) of clothoid c at radius r.
-double lAt(const Storage& s, int c, double r) { return std::fabs(clothoidLengthFromOrigin(s.R(c, 4), r)); }
+double lAt(const Storage& s, int c, double r) { return std::fabs(clothoidLengthFromOrigin(s.R(c, col::kParam), r)); }
 
 // Length from c's start to the point at L (from the origin).
-double lengthFromStart(const Storage& s, int c, double l) { return std::fabs(lAt(s, c, s.R(c, 2)) - l); }
+double lengthFromStart(const Storage& s, int c, double l) { return std::fabs(lAt(s, c, s.R(c, col::kRBeg)) - l); }
 
 // The point of clothoid c at L (from its origin) on its centre line (py, px)
 // and its offset line (oy, ox), with the direction there; c is left as found.
@@ -125,9 +125,9 @@ struct ClothoidPoint {
 ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
   Storage& s = run.alignment;
   const RowSnapshot saved = placementOf(s, c);
-  setSolverLength(s.R(c, 7), lengthFromStart(s, c, l));
+  setSolverLength(s.R(c, col::kLBeg), lengthFromStart(s, c, l));
   pointAtLength(run, c, 1);
-  ClothoidPoint p{s.R(c, 23), s.R(c, 24), s.R(c, 19), s.R(c, 20), s.R(c, 22), s.R(c, 7), s.R(c, 11)};
+  ClothoidPoint p{s.R(c, 23), s.R(c, 24), s.R(c, 19), s.R(c, 20), s.R(c, 22), s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
   saved.restore(s);
   return p;
 }
@@ -148,7 +148,7 @@ Locus locusOnF(Context& run, int f, int k, double l) {
   q.qy = end.y;
   q.qx = end.x;
   q.u = s.R(94, 24) + p.dir;
-  const double rk = s.R(k, 2);
+  const double rk = s.R(k, col::kRBeg);
   q.cy = q.qy + rk * std::cos(q.u);
   q.cx = q.qx - rk * std::sin(q.u);
   q.l7 = p.l7;
@@ -159,7 +159,7 @@ Locus locusOnF(Context& run, int f, int k, double l) {
 // G's position along K from its joining end, in the running sense of the
 // step: along the line for a straight K, the arc for a circle K.
 double positionAlongK(const Storage& s, int k, int d, const Locus& q) {
-  const double rk = s.R(k, 2);
+  const double rk = s.R(k, col::kRBeg);
   if (rk == 0.0) return d * ((gY(s) - q.qy) * std::sin(q.u) + (gX(s) - q.qx) * std::cos(q.u));
   const double p0 = directionTo(q.cy, q.cx, q.qy, q.qx), p1 = directionTo(q.cy, q.cx, gY(s), gX(s));
   return std::fabs(rk) * normalisedAngle(d * (p1 - p0) * sgn(rk));
@@ -189,7 +189,7 @@ enum class LocusKind { ParallelToLine, AboutCentre };
 bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double t, double dG, double& lStar,
                        double& py, double& px) {
   Storage& s = run.alignment;
-  const double zy = s.R(f, 15), zx = s.R(f, 16);
+  const double zy = s.R(f, col::kCentreY), zx = s.R(f, col::kCentreX);
   const double l0 = lAt(s, k, s.R(k, d > 0 ? 2 : 3));
   const double sw = signWord(s);
   int first = 1;
@@ -303,8 +303,8 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
 // KLO with a straight or circular K: the connection on F sampled by sampleClothoidLocus.
 void kloLineOrCircle(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
-  const bool line = s.R(k, 2) == 0.0;
-  const double rk = std::fabs(s.R(k, 2));
+  const bool line = s.R(k, col::kRBeg) == 0.0;
+  const double rk = std::fabs(s.R(k, col::kRBeg));
   const double sw = signWord(s);
   int first = 1;
   int np = 1;
@@ -420,16 +420,16 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
 
 // G's positions along the tangents at K's start and end.
 void abreast(const Storage& s, int k, double& as, double& ae) {
-  as = (gY(s) - s.R(k, 5)) * std::sin(s.R(k, 17)) + (gX(s) - s.R(k, 6)) * std::cos(s.R(k, 17));
-  ae = (gY(s) - s.R(k, 9)) * std::sin(s.R(k, 18)) + (gX(s) - s.R(k, 10)) * std::cos(s.R(k, 18));
+  as = (gY(s) - s.R(k, col::kYStart)) * std::sin(s.R(k, col::kDirStart)) + (gX(s) - s.R(k, col::kXStart)) * std::cos(s.R(k, col::kDirStart));
+  ae = (gY(s) - s.R(k, col::kYEnd)) * std::sin(s.R(k, col::kDirEnd)) + (gX(s) - s.R(k, col::kXEnd)) * std::cos(s.R(k, col::kDirEnd));
 }
 
 // KLO with a clothoid K: a walk along F until G lies abreast of K, then the
 // secant rule on F's length with G's distance from K (perpendicularFootOnClothoid) as residual.
 void kloClothoid(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
-  const double lf = std::fabs(clothoidLengthFromOrigin(s.R(f, 4), s.R(f, 2)) -
-                              clothoidLengthFromOrigin(s.R(f, 4), s.R(f, 3)));
+  const double lf = std::fabs(clothoidLengthFromOrigin(s.R(f, col::kParam), s.R(f, col::kRBeg)) -
+                              clothoidLengthFromOrigin(s.R(f, col::kParam), s.R(f, col::kREnd)));
   double trial = 0.0001, lp = -1.0, zp = 0.0, delta = 0.0;
   double as = 0.0, ae = 0.0, ae1 = 0.0;
   int calls = 0, stalls = 0;
@@ -442,10 +442,10 @@ void kloClothoid(Context& run, int f, int k, int d) {
   for (int pass = 1;; ++pass) {
     if (pass >= kPassLimitKlo) return fail();
     run.tick();
-    s.R(f, 7) = std::fabs(trial);
-    if (s.R(f, 7) == 0.0) s.R(f, 7) = 1e-6;
+    s.R(f, col::kLBeg) = std::fabs(trial);
+    if (s.R(f, col::kLBeg) == 0.0) s.R(f, col::kLBeg) = 1e-6;
     bool placed = false;
-    if (std::fabs(s.R(f, 7) - lp) >= 0.0001) {
+    if (std::fabs(s.R(f, col::kLBeg) - lp) >= 0.0001) {
       placed = true;
       pointAtLength(run, f, 1);
       const double a = s.R(94, 22), c = s.R(94, 23);
@@ -453,14 +453,14 @@ void kloClothoid(Context& run, int f, int k, int d) {
       const double qy = s.R(f, 19) + sn * a + cs * c, qx = s.R(f, 20) + cs * a - sn * c;
       const double u = s.R(94, 24) + dir;
       if (d > 0) {
-        s.R(k, 5) = qy;
-        s.R(k, 6) = qx;
-        s.R(k, 17) = u;
+        s.R(k, col::kYStart) = qy;
+        s.R(k, col::kXStart) = qx;
+        s.R(k, col::kDirStart) = u;
       } else {
-        s.R(k, 9) = qy;
-        s.R(k, 10) = qx;
-        s.R(k, 17) = u;
-        s.R(k, 18) = u;
+        s.R(k, col::kYEnd) = qy;
+        s.R(k, col::kXEnd) = qx;
+        s.R(k, col::kDirStart) = u;
+        s.R(k, col::kDirEnd) = u;
       }
       chainAlone(run, k, d, true);
       abreast(s, k, as, ae);
@@ -470,7 +470,7 @@ void kloClothoid(Context& run, int f, int k, int d) {
         perpendicularFootOnClothoid(run, z, ae, k);
         if (std::fabs(std::fabs(z) - std::fabs(zp)) > 0.00005) stalls = 0;
         if (std::fabs(z) <= kTolerance) {
-          const double w = d > 0 ? s.R(f, 7) : s.R(f, 11);
+          const double w = d > 0 ? s.R(f, col::kLBeg) : s.R(f, col::kLEnd);
           fSaved.restore(s);
           s.R(96, 22) = w;
           return;
@@ -478,10 +478,10 @@ void kloClothoid(Context& run, int f, int k, int d) {
         if (calls == 1) {
           delta = z;
         } else if (z != zp) {
-          delta = (lp - s.R(f, 7)) * z / (z - zp);
+          delta = (lp - s.R(f, col::kLBeg)) * z / (z - zp);
         }  // a zero denominator repeats the last step: a step without progress
         zp = z;
-        lp = s.R(f, 7);
+        lp = s.R(f, col::kLBeg);
         trial = lp + delta;
         ++stalls;
       } else if (pass == 1) {
@@ -494,11 +494,11 @@ void kloClothoid(Context& run, int f, int k, int d) {
     if (!placed) {
       if (calls == 0) {
         if (sgn(ae) != sgn(ae1)) {
-          if (s.R(f, 7) < 0.00019999999494757503) return fail();
-          trial = s.R(f, 7) - std::fabs(as + ae) / 2.0;
+          if (s.R(f, col::kLBeg) < 0.00019999999494757503) return fail();
+          trial = s.R(f, col::kLBeg) - std::fabs(as + ae) / 2.0;
         } else {
-          if (lf - s.R(f, 7) < 0.00019999999494757503) return fail();
-          trial = s.R(f, 7) + std::fabs(as + ae) / 2.0;
+          if (lf - s.R(f, col::kLBeg) < 0.00019999999494757503) return fail();
+          trial = s.R(f, col::kLBeg) + std::fabs(as + ae) / 2.0;
         }
       } else {
         delta = -delta;
@@ -542,9 +542,9 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
   int c1 = 0, c2 = 0;
   connectionElementBeside(run, f, d, c1, c2);
 
-  s.R(99, 22) = s.R(k, 5);
-  s.R(99, 23) = s.R(k, 6);
-  s.R(99, 24) = s.R(k, 10);
+  s.R(99, 22) = s.R(k, col::kYStart);
+  s.R(99, 23) = s.R(k, col::kXStart);
+  s.R(99, 24) = s.R(k, col::kXEnd);
 
   const int fp = f + d + ((d > 0 && s.M(f) > 10) ? 1 : 0);
   const int kp = k - d;
@@ -561,13 +561,13 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
     s.R(fp, d > 0 ? 17 : 18) = 0.0;
     chainElements(run, fp, kp, d);
     if (d > 0) {
-      s.R(94, 23) = s.R(kp, 9);
-      s.R(94, 22) = s.R(kp, 10);
-      s.R(94, 24) = s.R(kp, 18);
+      s.R(94, 23) = s.R(kp, col::kYEnd);
+      s.R(94, 22) = s.R(kp, col::kXEnd);
+      s.R(94, 24) = s.R(kp, col::kDirEnd);
     } else {
-      s.R(94, 23) = s.R(kp, 5);
-      s.R(94, 22) = s.R(kp, 6);
-      s.R(94, 24) = s.R(kp, 17);
+      s.R(94, 23) = s.R(kp, col::kYStart);
+      s.R(94, 22) = s.R(kp, col::kXStart);
+      s.R(94, 24) = s.R(kp, col::kDirStart);
     }
   }
 
@@ -590,7 +590,7 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
     if (s.status == kNoSolution) continue;
     s.status = 0;
     const double w = s.R(96, 22);
-    const bool farPoint = d > 0 ? pointPresent(s.R(fa, 9), s.R(fa, 10)) : pointPresent(s.R(fa, 5), s.R(fa, 6));
+    const bool farPoint = d > 0 ? pointPresent(s.R(fa, col::kYEnd), s.R(fa, col::kXEnd)) : pointPresent(s.R(fa, col::kYStart), s.R(fa, col::kXStart));
     if (!farPoint) s.R(96, 22) = 0.0;
     acceptConnectionLengths(run, fa, 101 - d);
     s.R(96, 22) = w;
@@ -604,19 +604,19 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
   // Fix F at the length found and chain on to K.
   const double w = s.R(96, 22);
   if (d > 0) {
-    setSolverLength(s.R(f, 7), w);
-    s.R(f, 17) = s.R(f, 19);
+    setSolverLength(s.R(f, col::kLBeg), w);
+    s.R(f, col::kDirStart) = s.R(f, 19);
   } else {
-    setSolverLength(s.R(f, 11), w);
-    if (!pointPresent(s.R(f, 5), s.R(f, 6)) && !ownEndPoint(s, f)) {
-      s.R(f, 5) = s.R(f, 9);
-      s.R(f, 6) = s.R(f, 10);
-      s.R(f, 9) = 0.0;
-      s.R(f, 10) = 0.0;
-      setSolverLength(s.R(f, 7), -w);
-      s.R(f, 11) = 0.0;
+    setSolverLength(s.R(f, col::kLEnd), w);
+    if (!pointPresent(s.R(f, col::kYStart), s.R(f, col::kXStart)) && !ownEndPoint(s, f)) {
+      s.R(f, col::kYStart) = s.R(f, col::kYEnd);
+      s.R(f, col::kXStart) = s.R(f, col::kXEnd);
+      s.R(f, col::kYEnd) = 0.0;
+      s.R(f, col::kXEnd) = 0.0;
+      setSolverLength(s.R(f, col::kLBeg), -w);
+      s.R(f, col::kLEnd) = 0.0;
     }
-    s.R(f, 18) = s.R(f, 20);
+    s.R(f, col::kDirEnd) = s.R(f, 20);
   }
   pointAtLength(run, f, 1);
   // A clothoid F cut at the connection ends at the radius of the cut point.
@@ -630,59 +630,59 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
   if (isClothoid(s, k)) {
     chainAlone(run, k, d);
     clothoidBetweenEnds(run, k);
-    s.R(k, 7) = s.R(k, 21);
-    s.R(k, 11) = kMarker011;
+    s.R(k, col::kLBeg) = s.R(k, col::kCompLength);
+    s.R(k, col::kLEnd) = kMarker011;
   } else {
     s.R(k, d > 0 ? 9 : 5) = gy;
     s.R(k, d > 0 ? 10 : 6) = gx;
-    const double rk = s.R(k, 2);
+    const double rk = s.R(k, col::kRBeg);
     if (rk == 0.0) {
-      const double dy = s.R(k, 9) - s.R(k, 5), dx = s.R(k, 10) - s.R(k, 6);
-      setSolverLength(s.R(k, 21), std::sqrt(dy * dy + dx * dx));  // a fixed element never has length 0
+      const double dy = s.R(k, col::kYEnd) - s.R(k, col::kYStart), dx = s.R(k, col::kXEnd) - s.R(k, col::kXStart);
+      setSolverLength(s.R(k, col::kCompLength), std::sqrt(dy * dy + dx * dx));  // a fixed element never has length 0
       const double a = std::atan2(dy, dx);
       if (d > 0) {
-        s.R(k, 18) = s.R(k, 17);
+        s.R(k, col::kDirEnd) = s.R(k, col::kDirStart);
       } else {
-        s.R(k, 17) = s.R(k, 18);
+        s.R(k, col::kDirStart) = s.R(k, col::kDirEnd);
       }
-      if (std::fabs(angleDiff(s.R(k, 17) - a)) >= 1.0) {
-        s.R(k, 21) = -s.R(k, 21);
-        messageForElement(run, 12, k, s.R(k, 21));
+      if (std::fabs(angleDiff(s.R(k, col::kDirStart) - a)) >= 1.0) {
+        s.R(k, col::kCompLength) = -s.R(k, col::kCompLength);
+        messageForElement(run, 12, k, s.R(k, col::kCompLength));
         return noSolution();
       }
     } else {
       const double py = s.R(k, d > 0 ? 5 : 9), px = s.R(k, d > 0 ? 6 : 10);
       const double dir = s.R(k, d > 0 ? 17 : 18);
-      s.R(k, 15) = rk * std::cos(dir) + py;
-      s.R(k, 16) = px - rk * std::sin(dir);
+      s.R(k, col::kCentreY) = rk * std::cos(dir) + py;
+      s.R(k, col::kCentreX) = px - rk * std::sin(dir);
       const double phi0 = dir - kHalfPi * sgn(rk);
-      const double phi1 = directionTo(s.R(k, 15), s.R(k, 16), gy, gx);
+      const double phi1 = directionTo(s.R(k, col::kCentreY), s.R(k, col::kCentreX), gy, gx);
       const double wk = normalisedAngle(d * (phi1 - phi0) * sgn(rk));
-      s.R(k, 21) = std::fabs(rk) * wk;
+      s.R(k, col::kCompLength) = std::fabs(rk) * wk;
       if (!(wk > 0.0)) {
-        messageForElement(run, 12, k, s.R(k, 21));
+        messageForElement(run, 12, k, s.R(k, col::kCompLength));
         s.status = kNoSolution;
         return;
       }
       if (d > 0) {
-        s.R(k, 18) = s.R(k, 17) + wk * sgn(rk);
+        s.R(k, col::kDirEnd) = s.R(k, col::kDirStart) + wk * sgn(rk);
       } else {
-        s.R(k, 17) = s.R(k, 18) - wk * sgn(rk);
+        s.R(k, col::kDirStart) = s.R(k, col::kDirEnd) - wk * sgn(rk);
       }
-      s.R(k, 13) = 0.0;
-      s.R(k, 14) = 0.0;
+      s.R(k, col::kTangentY) = 0.0;
+      s.R(k, col::kTangentX) = 0.0;
       if (!(wk > kPi)) {
-        double ty = s.R(k, 5), tx = s.R(k, 6);
-        intersectTwoLines(run, ty, tx, std::sin(s.R(k, 17)), std::cos(s.R(k, 17)), s.R(k, 9), s.R(k, 10), std::sin(s.R(k, 18)),
-               std::cos(s.R(k, 18)));
-        s.R(k, 13) = ty;
-        s.R(k, 14) = tx;
+        double ty = s.R(k, col::kYStart), tx = s.R(k, col::kXStart);
+        intersectTwoLines(run, ty, tx, std::sin(s.R(k, col::kDirStart)), std::cos(s.R(k, col::kDirStart)), s.R(k, col::kYEnd), s.R(k, col::kXEnd), std::sin(s.R(k, col::kDirEnd)),
+               std::cos(s.R(k, col::kDirEnd)));
+        s.R(k, col::kTangentY) = ty;
+        s.R(k, col::kTangentX) = tx;
       }
     }
   }
-  s.R(k, 19) = s.R(k, 17);
-  s.R(k, 20) = s.R(k, 18);
-  s.R(k, 22) = s.R(k, 21);
+  s.R(k, 19) = s.R(k, col::kDirStart);
+  s.R(k, 20) = s.R(k, col::kDirEnd);
+  s.R(k, 22) = s.R(k, col::kCompLength);
 }
 
 void oneSidedFromLine(Context& run, int f, int k, int d) {
@@ -692,7 +692,7 @@ void oneSidedFromLine(Context& run, int f, int k, int d) {
   const double st = std::sin(c.t), ct = std::cos(c.t);
   const double sign = (d > 0 ? 1.0 : -1.0) * std::cos(std::fabs(c.psi));
   const double gy = gY(s), gx = gX(s);
-  const double rk = s.R(k, 2);
+  const double rk = s.R(k, col::kRBeg);
   if (isClothoid(s, k)) {
     placeClothoid(run, k, d, c.qy, c.qx, c.u);
     double l = 0.0, py = 0.0, px = 0.0;
@@ -726,11 +726,11 @@ void oneSidedFromCircle(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KREI", f, k, d);
   const ChainEnd c = commonStart(s, f, d);
-  const double zy = s.R(f, 15), zx = s.R(f, 16);
+  const double zy = s.R(f, col::kCentreY), zx = s.R(f, col::kCentreX);
   const double gy = gY(s), gx = gX(s);
   const double dG = std::hypot(gy - zy, gx - zx);
   const double thetaG = directionTo(zy, zx, gy, gx);
-  const double rk = s.R(k, 2);
+  const double rk = s.R(k, col::kRBeg);
   if (isClothoid(s, k)) {
     placeClothoid(run, k, d, c.qy, c.qx, c.u);
     double l = 0.0, py = 0.0, px = 0.0;
@@ -788,11 +788,11 @@ void perpendicularFootOnClothoid(Context& run, double& z1, double z2, int c) {
   const RowSnapshot saved = placementOf(s, c);
   const double gy = gY(s), gx = gX(s);
   double lPrev = 0.0;
-  double lCur = std::fabs(clothoidLengthFromOrigin(s.R(c, 4), s.R(c, 2)) - clothoidLengthFromOrigin(s.R(c, 4), s.R(c, 3)));
+  double lCur = std::fabs(clothoidLengthFromOrigin(s.R(c, col::kParam), s.R(c, col::kRBeg)) - clothoidLengthFromOrigin(s.R(c, col::kParam), s.R(c, col::kREnd)));
   double aPrev = z1, aCur = z2;
   // G's distance from the tangent and position along it at length l.
   auto trial = [&](double l, double& dist, double& along) {
-    setSolverLength(s.R(c, 7), l);
+    setSolverLength(s.R(c, col::kLBeg), l);
     pointAtLength(run, c, 1);
     const double th = s.R(c, 22), py = s.R(c, 19), px = s.R(c, 20);
     dist = (gy - py) * std::cos(th) - (gx - px) * std::sin(th);
