@@ -292,20 +292,19 @@ void nearerInterval(Context& run, int& j1, int j2) {
   if (value(j2) < value(j1)) j1 = j2;
 }
 
-void intersectChordCircle(Context& run, int e, double r, int j) {
+ChordCrossing intersectChordCircle(Context& run, int e, double r, int j) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
     run.listing.put(Line().t(" *** SN4").i(e, 8).f(r, 15, 3).i(j, 8));
   }
-  s.status = 1;
   const double y0 = s.R(95, j - 2), x0 = s.R(96, j - 2);
   const double c = std::hypot(s.R(95, j) - y0, s.R(96, j) - x0);
-  if (c == 0.0) return;
+  if (c == 0.0) return ChordCrossing::None;
   const double uy = (s.R(95, j) - y0) / c, ux = (s.R(96, j) - x0) / c;
   const double ye = s.R(e, col::kCentreY), xe = s.R(e, col::kCentreX);
   const double d = (ye - s.R(95, j)) * ux - (xe - s.R(96, j)) * uy;
-  if (std::fabs(d) > std::fabs(r)) return;
+  if (std::fabs(d) > std::fabs(r)) return ChordCrossing::None;
   double h = std::sqrt(std::fmax(r * r - d * d, 0.0));
   const double a = (ye - y0) * uy + (xe - x0) * ux;
   const double sigma = sgn(a - h);
@@ -314,16 +313,15 @@ void intersectChordCircle(Context& run, int e, double r, int j) {
   for (int round = 0; round < 2; ++round) {
     const double t = a - h * sigma;
     if (signChange) {
-      s.status = 2;
       candidateY(s, 96) = y0 + t * uy;
       candidateX(s, 96) = x0 + t * ux;
       trialLength(s) = s.R(kBase, j - 2) + (s.R(kBase, j) - s.R(kBase, j - 2)) * t / c;
-      return;
+      return ChordCrossing::SignChange;
     }
-    if (t < 0.0 || t > c) return;
+    if (t < 0.0 || t > c) return ChordCrossing::None;
     h = -h;
   }
-  s.status = 3;
+  return ChordCrossing::TwoInside;
 }
 
 void connectLineClothoid(Context& run, int e1, int e2, int k) {
@@ -437,17 +435,15 @@ void connectCircleClothoid(Context& run, int e1, int e2, int k) {
     bool narrowed = false;
     for (int j = 3; j <= np; j += 2) {
       if (!(s.R(100, j - 2) * s.R(100, j) < 0.0 || (pass == 1 && s.R(100, j) >= 0.0))) continue;
-      intersectChordCircle(run, e, d0, j);
-      const int result = s.status;
-      s.status = 0;
-      if (result == 2) {
+      const ChordCrossing crossing = intersectChordCircle(run, e, d0, j);
+      if (crossing == ChordCrossing::SignChange) {
         const double ev = std::fabs(std::hypot(candidateY(s, 96) - givenPointY(s), candidateX(s, 96) - givenPointX(s)) - std::fabs(r));
         if (jb == 0 || ev < eBest) {
           jb = j;
           eBest = ev;
           lStar = trialLength(s);
         }
-      } else if (result == 3) {
+      } else if (crossing == ChordCrossing::TwoInside) {
         narrowByThirds(s, j, np);
         narrowed = true;
         break;

@@ -226,15 +226,13 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
         const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
         if (!(f0 * f1 < 0.0 || (first == 1 && f1 >= 0.0))) continue;
         s.status = 0;
-        intersectChordCircle(run, f, dG, j);
-        const int r = s.status;
-        s.status = 0;
-        if (r == 3) {
+        const ChordCrossing r = intersectChordCircle(run, f, dG, j);
+        if (r == ChordCrossing::TwoInside) {
           narrowByThirds(s, j, np);
           narrowed = true;
           break;
         }
-        if (r != 2) continue;
+        if (r != ChordCrossing::SignChange) continue;
         const double l = trialLength(s);
         ++crossings;
         if (crossings == 1) {
@@ -382,15 +380,13 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
       const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
       if (!(f0 * f1 < 0.0 || (first == 1 && f1 >= 0.0))) continue;
       s.status = 0;
-      intersectChordCircle(run, 98, rk, j);
-      const int r = s.status;
-      s.status = 0;
-      if (r == 3) {
+      const ChordCrossing r = intersectChordCircle(run, 98, rk, j);
+      if (r == ChordCrossing::TwoInside) {
         narrowByThirds(s, j, np);
         narrowed = true;
         break;
       }
-      if (r != 2) continue;
+      if (r != ChordCrossing::SignChange) continue;
       const double l = trialLength(s);
       const double pos = positionAlongK(s, k, d, locusOnF(run, f, k, l));
       ++crossings;
@@ -592,7 +588,7 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
     const double w = lengthOnFirst(s);
     const bool farPoint = d > 0 ? pointPresent(s.R(fa, col::kYEnd), s.R(fa, col::kXEnd)) : pointPresent(s.R(fa, col::kYStart), s.R(fa, col::kXStart));
     if (!farPoint) lengthOnFirst(s) = 0.0;
-    acceptConnectionLengths(run, fa, 101 - d);
+    acceptLengthOnOne(run, fa, d > 0 ? GapSide::Before : GapSide::After);
     lengthOnFirst(s) = w;
     if (s.status == kNoSolution) continue;
     solved = fa;
