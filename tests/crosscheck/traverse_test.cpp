@@ -13,11 +13,6 @@
 namespace liro::crosscheck {
 namespace {
 
-struct TraversePoint {
-  int number = 0;
-  P2 p;
-};
-
 struct Case {
   Road road;
   std::vector<double> offsets;  // at the begin of every element, and at the end of the last
@@ -75,33 +70,6 @@ std::string traverseJob(const Case& c, bool withCards) {
   return d;
 }
 
-struct SetOut {
-  double key = 0.0;                      // station or point number
-  double v1, r1, l1, s, x, v2, r2, l2, y;
-};
-
-// The printed values against those of a traverse side from PP i to PP i+1:
-// R, L and S to the printed 0.01 (and a few millimetres of the rebuilt
-// elements), directions to what 0.01 m means at the point's distance.
-bool fits(const Case& c, const SetOut& o, P2 p, P2 a, P2 b, bool withDistances = true) {
-  const double s = dist(a, b), d = std::atan2(b.y - a.y, b.x - a.x);
-  const double l1 = ((p.x - a.x) * std::cos(d) + (p.y - a.y) * std::sin(d));
-  const double off = -(p.x - a.x) * std::sin(d) + (p.y - a.y) * std::cos(d);
-  const double r1 = dist(p, a), r2 = dist(p, b);
-  double v1 = grads(std::atan2(p.y - a.y, p.x - a.x)), v2 = grads(std::atan2(p.y - b.y, p.x - b.x));
-  if (c.fromReferenceSide) {
-    v1 = grads(std::atan2(p.y - a.y, p.x - a.x) - d);
-    v2 = grads(std::atan2(p.y - b.y, p.x - b.x) - d - M_PI);
-  }
-  const double k = 0.011;
-  const auto angleOk = [&](double printed, double expected, double r) {
-    if (r < 0.02) return true;  // at the side's end: no direction to speak of
-    return std::fabs(gradDiff(printed, expected)) < grads(std::atan2(k, r)) + 0.001;
-  };
-  if (withDistances && (std::fabs(o.r1 - r1) >= k || std::fabs(o.r2 - r2) >= k)) return false;
-  return std::fabs(o.l1 - l1) < k &&
-         std::fabs(o.l2 - (l1 - s)) < k && std::fabs(o.s - off) < k && angleOk(o.v1, v1, r1) && angleOk(o.v2, v2, r2);
-}
 
 TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
   int lineChecked = 0, singleChecked = 0, failedCases = 0;
@@ -182,10 +150,10 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
           // in the chord-point part are no chord points.
           for (std::size_t i = 0; i < chords->size() && !any; ++i)
             for (std::size_t j = i + 1; j < std::min(chords->size(), i + 4) && !any; ++j)
-              any = fits(c, o, p, (*chords)[i], (*chords)[j], false);
+              any = fits(c.fromReferenceSide, o, p, (*chords)[i], (*chords)[j], false);
         } else {
           for (std::size_t i = 0; i + 1 < c.traverse.size() && !any; ++i)
-            any = fits(c, o, p, c.traverse[i].p, c.traverse[i + 1].p);
+            any = fits(c.fromReferenceSide, o, p, c.traverse[i].p, c.traverse[i + 1].p);
         }
         EXPECT_TRUE(any) << "no side gives V1 " << o.v1 << " R1 " << o.r1 << " L1 " << o.l1 << " S " << o.s
                          << " V2 " << o.v2 << " R2 " << o.r2 << " L2 " << o.l2;
@@ -221,7 +189,7 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       EXPECT_NEAR(it->x, s.p.x, 0.006);
       EXPECT_NEAR(it->y, s.p.y, 0.006);
       bool any = false;
-      for (std::size_t i = 0; i + 1 < c.traverse.size() && !any; ++i) any = fits(c, *it, s.p, c.traverse[i].p, c.traverse[i + 1].p);
+      for (std::size_t i = 0; i + 1 < c.traverse.size() && !any; ++i) any = fits(c.fromReferenceSide, *it, s.p, c.traverse[i].p, c.traverse[i + 1].p);
       EXPECT_TRUE(any) << "no traverse side gives the printed values";
       ++singleChecked;
     }
