@@ -46,31 +46,11 @@ double arcOnCircle(const Storage& s, int f, int d, double thetaFrom, double thet
   return std::fabs(rf) * normalisedAngle((thetaTo - thetaFrom) * sgn(rf) * d);
 }
 
-// F's reference point, offset line and the chain end Q: forward from F's
-// start (direction column 19), backward from F's end (direction column 20).
-struct ChainEnd {
-  double t = 0.0;    // direction of F's offset line
-  double psi = 0.0;  // offset slope
-  double qy = 0.0, qx = 0.0, u = 0.0;  // chain end and its direction
-};
-
-ChainEnd commonStart(const Storage& s, int f, int d) {
-  const bool fwd = d > 0;
-  const double y = s.R(f, fwd ? 5 : 9), x = s.R(f, fwd ? 6 : 10);
-  const double dir = s.R(f, fwd ? 19 : 20);
-  const double off = s.R(f, fwd ? 8 : 12);
-  const geometry::Point p = geometry::offsetRight({{x, y}, dir}, off);
-  ChainEnd c;
-  const double len = s.R(f, 22);
-  if (s.R(f, col::kSEnd) != s.R(f, col::kSBeg) && len != 0.0 && len != kCentreOnlyLength) {
-    c.psi = std::atan2(s.R(f, col::kSEnd) - s.R(f, col::kSBeg), len);
-  }
-  c.t = c.psi + dir;
-  const geometry::Point q = geometry::advance({p, c.t}, s.R(94, 22), s.R(94, 23));
-  c.qy = q.y;
-  c.qx = q.x;
-  c.u = s.R(94, 24) + c.t;
-  return c;
+// F's joining point for the one-sided method: forward from F's start
+// (direction column 19), backward from F's end (direction column 20), the
+// chain offsets in row 94 either way.
+JoiningPoint oneSidedJoiningPoint(const Storage& s, int f, int d) {
+  return joiningPoint(s, f, d > 0 ? kFirstSide : kSecondSide, kChainFirstRow);
 }
 
 // Chains K alone in direction d.  A neighbour among elements 1..N keeps its
@@ -684,21 +664,21 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
 void oneSidedFromLine(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***GRA", f, k, d);
-  const ChainEnd c = commonStart(s, f, d);
-  const double st = std::sin(c.t), ct = std::cos(c.t);
+  const JoiningPoint c = oneSidedJoiningPoint(s, f, d);
+  const double st = std::sin(c.t1), ct = std::cos(c.t1);
   const double sign = (d > 0 ? 1.0 : -1.0) * std::cos(std::fabs(c.psi));
   const double gy = gY(s), gx = gX(s);
   const double rk = s.R(k, col::kRBeg);
   if (isClothoid(s, k)) {
     placeClothoid(run, k, d, c.qy, c.qx, c.u);
     double l = 0.0, py = 0.0, px = 0.0;
-    if (!searchOnClothoidK(run, f, k, d, LocusKind::ParallelToLine, c.t, 0.0, l, py, px)) return;
+    if (!searchOnClothoidK(run, f, k, d, LocusKind::ParallelToLine, c.t1, 0.0, l, py, px)) return;
     lengthOnFirst(s) = ((gy - py) * st + (gx - px) * ct) * sign;
     return;
   }
   if (rk == 0.0) {
     // K's line through the chain end meets the line through G parallel to F.
-    if (std::fabs(std::sin(c.u - c.t)) < 1e-9) {
+    if (std::fabs(std::sin(c.u - c.t1)) < 1e-9) {
       s.status = kNoSolution;
       return;
     }
@@ -721,7 +701,7 @@ void oneSidedFromLine(Context& run, int f, int k, int d) {
 void oneSidedFromCircle(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KREI", f, k, d);
-  const ChainEnd c = commonStart(s, f, d);
+  const JoiningPoint c = oneSidedJoiningPoint(s, f, d);
   const double zy = s.R(f, col::kCentreY), zx = s.R(f, col::kCentreX);
   const double gy = gY(s), gx = gX(s);
   const double dG = std::hypot(gy - zy, gx - zx);
@@ -730,7 +710,7 @@ void oneSidedFromCircle(Context& run, int f, int k, int d) {
   if (isClothoid(s, k)) {
     placeClothoid(run, k, d, c.qy, c.qx, c.u);
     double l = 0.0, py = 0.0, px = 0.0;
-    if (!searchOnClothoidK(run, f, k, d, LocusKind::AboutCentre, c.t, dG, l, py, px)) return;
+    if (!searchOnClothoidK(run, f, k, d, LocusKind::AboutCentre, c.t1, dG, l, py, px)) return;
     candidateY(s, 96) = py;
     candidateX(s, 96) = px;
     lengthOnFirst(s) = arcOnCircle(s, f, d, directionTo(zy, zx, py, px), thetaG);
