@@ -107,7 +107,7 @@ ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
   const RowSnapshot saved = placementOf(s, c);
   setSolverLength(s.R(c, col::kLBeg), lengthFromStart(s, c, l));
   pointAtLength(run, c, 1);
-  ClothoidPoint p{s.R(c, 23), s.R(c, 24), s.R(c, 19), s.R(c, 20), s.R(c, 22), s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
+  ClothoidPoint p{s.R(c, col::kPointY), s.R(c, col::kPointX), s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
   saved.restore(s);
   return p;
 }
@@ -123,11 +123,11 @@ struct Locus {
 Locus locusOnF(Context& run, int f, int k, double l) {
   Storage& s = run.alignment;
   const ClothoidPoint p = pointOnClothoid(run, f, l);
-  const geometry::Point end = geometry::advance({{p.ox, p.oy}, p.dir}, s.R(94, 22), s.R(94, 23));
+  const geometry::Point end = geometry::advance({{p.ox, p.oy}, p.dir}, chainAlong(s, kChainFirstRow), chainAcross(s, kChainFirstRow));
   Locus q;
   q.qy = end.y;
   q.qx = end.x;
-  q.u = s.R(94, 24) + p.dir;
+  q.u = chainTurn(s, kChainFirstRow) + p.dir;
   const double rk = s.R(k, col::kRBeg);
   q.cy = q.qy + rk * std::cos(q.u);
   q.cx = q.qx - rk * std::sin(q.u);
@@ -424,10 +424,10 @@ void kloClothoid(Context& run, int f, int k, int d) {
     if (std::fabs(s.R(f, col::kLBeg) - lp) >= 0.0001) {
       placed = true;
       pointAtLength(run, f, 1);
-      const double a = s.R(94, 22), c = s.R(94, 23);
-      const double dir = s.R(f, 22), sn = std::sin(dir), cs = std::cos(dir);
-      const double qy = s.R(f, 19) + sn * a + cs * c, qx = s.R(f, 20) + cs * a - sn * c;
-      const double u = s.R(94, 24) + dir;
+      const double a = chainAlong(s, kChainFirstRow), c = chainAcross(s, kChainFirstRow);
+      const double dir = s.R(f, col::kPointDir), sn = std::sin(dir), cs = std::cos(dir);
+      const double qy = s.R(f, col::kPointOffY) + sn * a + cs * c, qx = s.R(f, col::kPointOffX) + cs * a - sn * c;
+      const double u = chainTurn(s, kChainFirstRow) + dir;
       if (d > 0) {
         s.R(k, col::kYStart) = qy;
         s.R(k, col::kXStart) = qx;
@@ -524,9 +524,9 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
 
   const int fp = f + d + ((d > 0 && s.M(f) > 10) ? 1 : 0);
   const int kp = k - d;
-  s.R(94, 22) = 0.0;
-  s.R(94, 23) = 0.0;
-  s.R(94, 24) = 0.0;
+  chainAlong(s, kChainFirstRow) = 0.0;
+  chainAcross(s, kChainFirstRow) = 0.0;
+  chainTurn(s, kChainFirstRow) = 0.0;
   const bool chain = fp - d != kp;
   if (chain) {
     if ((kp - fp) * d < 0 || fp < 1 || fp > s.n || kp < 1 || kp > s.n) return noSolution();
@@ -656,9 +656,9 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
       }
     }
   }
-  s.R(k, 19) = s.R(k, col::kDirStart);
-  s.R(k, 20) = s.R(k, col::kDirEnd);
-  s.R(k, 22) = s.R(k, col::kCompLength);
+  s.R(k, col::kOffDirStart) = s.R(k, col::kDirStart);
+  s.R(k, col::kOffDirEnd) = s.R(k, col::kDirEnd);
+  s.R(k, col::kLengthCopy) = s.R(k, col::kCompLength);
 }
 
 void oneSidedFromLine(Context& run, int f, int k, int d) {
@@ -770,7 +770,7 @@ void perpendicularFootOnClothoid(Context& run, double& z1, double z2, int c) {
   auto trial = [&](double l, double& dist, double& along) {
     setSolverLength(s.R(c, col::kLBeg), l);
     pointAtLength(run, c, 1);
-    const double th = s.R(c, 22), py = s.R(c, 19), px = s.R(c, 20);
+    const double th = s.R(c, col::kPointDir), py = s.R(c, col::kPointOffY), px = s.R(c, col::kPointOffX);
     dist = (gy - py) * std::cos(th) - (gx - px) * std::sin(th);
     along = (gy - py) * std::sin(th) + (gx - px) * std::cos(th);
     saved.restore(s);
