@@ -214,3 +214,50 @@ TEST(CrossCheckIntersection, RandomRoadsCrossedByLinesAndArcs) {
 
 }  // namespace
 }  // namespace liro::crosscheck
+
+namespace liro::crosscheck {
+namespace {
+
+// The intersection points left for a 2102 job (transfer option U = 1) and
+// set out there from a traverse along the road (V3 = 1).
+TEST(CrossCheckIntersection, PointsSetOutFromATraverse) {
+  int checked = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    Dice dice(seed * 7919u + 17u);
+    const Case c = drawCase(dice);
+    Dice more(seed + 99u);
+    const std::vector<TraversePoint> traverse = drawTraverse(more, c.road, 1);
+    std::vector<Elem> all = c.road.els;
+    all.insert(all.end(), c.crossings.begin(), c.crossings.end());
+    std::string cards = intersectionCards(c);
+    cards.replace(0, cards.find('\n'), "7 0 0 1");
+    const std::string deck = "90 LIRO-2104 A KRYSSKONTR 2 VEGKONTOR 22.12. 2026\n91 SKJAERINGER\n92\n93\n" +
+                             table10Cards(all) + cards +
+                             "99\n90 LIRO-2102 A KRYSSKONTR 3 VEGKONTOR 22.12. 2026\n91 OVERFOERTE PUNKTER\n92\n93\n" +
+                             traverseCards(traverse) + "7 0 0 1\n99\n90 SLUT\n";
+    const std::string lst = testing::runDeck(deck).listingUtf8();
+    std::vector<std::string> messages;
+    const std::map<int, Printed> results = readResults(lst.substr(0, lst.find("LIRO-2102")), messages);
+    const std::vector<SetOut> points = setOutPoints(lst);
+    const std::string context = "seed " + std::to_string(seed);
+    EXPECT_EQ(points.size(), results.size()) << context;
+    for (const SetOut& o : points) {
+      const auto it = std::find_if(c.xs.begin(), c.xs.end(), [&](const Intersection& is) {
+        return is.point == static_cast<int>(std::lround(o.key));
+      });
+      if (it == c.xs.end()) {
+        ADD_FAILURE() << context << ": point " << o.key << " set out, but not asked for";
+        continue;
+      }
+      const P2 p = it->base.point(it->sBase);
+      EXPECT_NEAR(o.x, p.x, 0.011) << context << " point " << it->point;
+      EXPECT_NEAR(o.y, p.y, 0.011) << context << " point " << it->point;
+      EXPECT_TRUE(fitsTraverse(traverse, false, o, p)) << context << " point " << it->point;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 150);
+}
+
+}  // namespace
+}  // namespace liro::crosscheck

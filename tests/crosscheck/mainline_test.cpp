@@ -310,3 +310,60 @@ TEST(CrossCheckMainLine, StationsFromZeroAfterAlignmentJob) {
 
 }  // namespace
 }  // namespace liro::crosscheck
+
+namespace liro::crosscheck {
+namespace {
+
+// The adjusted-line points left for a 2102 job (transfer option U = 1, the
+// main line's stations) and set out there from a traverse (V3 = 1).
+TEST(CrossCheckMainLine, AdjustedLineSetOutFromATraverse) {
+  int checked = 0;
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    Dice dice(seed * 104729u + 3u);
+    Case c = drawCase(dice);
+    c.singles.clear();
+    Dice more(seed + 7u);
+    const std::vector<TraversePoint> traverse = drawTraverse(more, c.road, 501);
+    std::string job = mainlineJob(c, true);
+    job.insert(job.find("\n1 ") + 1, "7 0 0 1\n");
+    const std::string deck = job + "90 LIRO-2102 A KRYSSKONTR 5 VEGKONTOR 22.12. 2026\n91 JUSTERT LINJE\n92\n93\n" +
+                             traverseCards(traverse) + "7 0 0 1\n99\n90 SLUT\n";
+    const std::string lst = testing::runDeck(deck).listingUtf8();
+    const std::string context = "seed " + std::to_string(seed);
+    const std::vector<SetOut> points = setOutPoints(lst);
+    // Every station the 2103 job set out (but the element begins, which
+    // program 2102 lists as tangent points) is set out from the traverse.
+    const std::vector<std::string> ls = lines(lst.substr(0, lst.find("LIRO-2102")));
+    for (std::size_t i = 0; i + 1 < ls.size(); ++i) {
+      if (ls[i].rfind(" HL", 0) != 0 || ls[i + 1].rfind(" JL", 0) != 0 || ls[i].find("SIDEAVST") != std::string::npos)
+        continue;
+      const std::vector<double> h = numbers(ls[i].substr(3));
+      if (h.size() < 5) continue;
+      const double st = h[h.size() - 5];
+      bool atBegin = false;
+      for (const Elem& e : c.road.els) atBegin = atBegin || std::fabs(st - e.beginStation) < 0.011;
+      if (atBegin) continue;
+      const bool found = std::any_of(points.begin(), points.end(), [&](const SetOut& o) { return std::fabs(o.key - st) < 0.006; });
+      EXPECT_TRUE(found) << context << ": station " << st << " not set out from the traverse";
+    }
+    for (const SetOut& o : points) {
+      const Pose m = c.road.at(o.key);
+      int row = -1;
+      double t = 0.0;
+      if (!adjustedPoint(c, m, row, t)) {
+        ADD_FAILURE() << context << ": station " << o.key << " set out, but its normal misses the adjusted line";
+        continue;
+      }
+      // The station is printed to 0.01: the point to 0.01 along the line.
+      const P2 p = adjusted(c, row).point(t);
+      EXPECT_NEAR(o.x, p.x, 0.011) << context << " station " << o.key;
+      EXPECT_NEAR(o.y, p.y, 0.011) << context << " station " << o.key;
+      EXPECT_TRUE(fitsTraverse(traverse, false, o, p)) << context << " station " << o.key;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 500);
+}
+
+}  // namespace
+}  // namespace liro::crosscheck

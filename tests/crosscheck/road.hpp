@@ -296,4 +296,84 @@ inline void dumpCase(const std::string& program, unsigned seed, const std::strin
   ADD_FAILURE() << "deck and listing in " << stem << ".*";
 }
 
+// ---------------------------------------------------------------------------
+// Traverses along a road and the setting-out values of program 2102.
+
+struct TraversePoint {
+  int number = 0;
+  P2 p;
+};
+
+// Traverse points every 150-400 m from before the road's begin to beyond its
+// end, 15-60 m to either side of it; numbered on from `number`.
+inline std::vector<TraversePoint> drawTraverse(Dice& dice, const Road& road, int number) {
+  std::vector<TraversePoint> t;
+  for (double st = road.startStation - dice.uniform(20.0, 80.0);; st += dice.uniform(150.0, 400.0)) {
+    const P2 p = rightOf(road.at(st), dice.sign() * dice.uniform(15.0, 60.0));
+    t.push_back({number++, {mm(p.x), mm(p.y)}});
+    if (st > road.endStation() + 20.0) break;
+  }
+  return t;
+}
+
+inline std::string traverseCards(const std::vector<TraversePoint>& t) {
+  std::string d;
+  for (const TraversePoint& p : t) d += "3 " + std::to_string(p.number) + " " + num(p.p.x) + " " + num(p.p.y) + "\n";
+  return d;
+}
+
+// A printed setting-out: station or point number, then the values of its two lines.
+struct SetOut {
+  double key = 0.0;                      // station or point number
+  double v1, r1, l1, s, x, v2, r2, l2, y;
+};
+
+// The printed values against those of a traverse side from PP i to PP i+1:
+// R, L and S to the printed 0.01 (and a few millimetres of the rebuilt
+// elements), directions to what 0.01 m means at the point's distance.
+inline bool fits(bool fromReferenceSide, const SetOut& o, P2 p, P2 a, P2 b, bool withDistances = true) {
+  const double s = dist(a, b), d = std::atan2(b.y - a.y, b.x - a.x);
+  const double l1 = ((p.x - a.x) * std::cos(d) + (p.y - a.y) * std::sin(d));
+  const double off = -(p.x - a.x) * std::sin(d) + (p.y - a.y) * std::cos(d);
+  const double r1 = dist(p, a), r2 = dist(p, b);
+  double v1 = grads(std::atan2(p.y - a.y, p.x - a.x)), v2 = grads(std::atan2(p.y - b.y, p.x - b.x));
+  if (fromReferenceSide) {
+    v1 = grads(std::atan2(p.y - a.y, p.x - a.x) - d);
+    v2 = grads(std::atan2(p.y - b.y, p.x - b.x) - d - M_PI);
+  }
+  const double k = 0.011;
+  const auto angleOk = [&](double printed, double expected, double r) {
+    if (r < 0.02) return true;  // at the side's end: no direction to speak of
+    return std::fabs(gradDiff(printed, expected)) < grads(std::atan2(k, r)) + 0.001;
+  };
+  if (withDistances && (std::fabs(o.r1 - r1) >= k || std::fabs(o.r2 - r2) >= k)) return false;
+  return std::fabs(o.l1 - l1) < k &&
+         std::fabs(o.l2 - (l1 - s)) < k && std::fabs(o.s - off) < k && angleOk(o.v1, v1, r1) && angleOk(o.v2, v2, r2);
+}
+
+
+// Whether one of the traverse's sides gives the printed values.
+inline bool fitsTraverse(const std::vector<TraversePoint>& t, bool fromReferenceSide, const SetOut& o, P2 p) {
+  for (std::size_t i = 0; i + 1 < t.size(); ++i)
+    if (fits(fromReferenceSide, o, p, t[i].p, t[i + 1].p)) return true;
+  return false;
+}
+
+// The set-out points of a 2102 listing (forms 5 and 6: two lines of six and four numbers).
+inline std::vector<SetOut> setOutPoints(const std::string& listing) {
+  std::vector<SetOut> out;
+  const std::vector<std::string> ls = lines(listing);
+  bool inJob = false;
+  for (std::size_t i = 0; i + 1 < ls.size(); ++i) {
+    if (ls[i].find("LIRO-2102") != std::string::npos) inJob = true;
+    if (!inJob) continue;
+    const std::vector<double> a = numbers(ls[i]), b = numbers(ls[i + 1]);
+    if (a.size() == 6 && b.size() == 4) {
+      out.push_back({a[0], a[1], a[2], a[3], a[4], a[5], b[0], b[1], b[2], b[3]});
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace liro::crosscheck

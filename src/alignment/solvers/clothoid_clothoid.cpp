@@ -32,7 +32,7 @@ constexpr double kCollapsed = 9.999999747e-05;  // C1's interval, straight K
 Pose fixAndFollow(Context& run, int c, int chainRow, double r) {
   auto& s = run.alignment;
   pointAtLength(run, c, 1);
-  return locus::shiftRight(locus::chainEnd(s, s.R(c, 19), s.R(c, 20), s.R(c, 22), chainRow), r);
+  return locus::shiftRight(locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), chainRow), r);
 }
 
 void fail25(Context& run, int c1, int np1) {
@@ -73,12 +73,12 @@ bool straightPass(Context& run, int c1, int c2, int np1, const RowSnapshot& save
     s.R(c2, col::kLEnd) = std::fabs(lEnd - a2 * std::sqrt(2.0 * tau));
     s.R(c2, col::kLBeg) = 0.0;  // the length is the one from the end
     const Pose p2 = fixAndFollow(run, c2, 95, 0.0);
-    s.R(96, 23) = s.R(c2, col::kLEnd);
+    lengthOnSecond(s) = s.R(c2, col::kLEnd);
     save2.restore(s);
     const double f = locus::distanceFromLine(p2, s.R(95, i), s.R(96, i));
     s.R(100, i) = f;
     if (std::fabs(f) < locus::kTolerance) {
-      setSolverLength(s.R(96, 22), std::fabs(s.R(kBase1, i) - locus::originLength(a1, s.R(c1, col::kRBeg))));
+      setSolverLength(lengthOnFirst(s), std::fabs(s.R(kBase1, i) - locus::originLength(a1, s.R(c1, col::kRBeg))));
       return true;
     }
     ++usable;
@@ -167,7 +167,7 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
   const RowSnapshot save1 = placementOf(s, c1), save2 = placementOf(s, c2);
   const double r = s.R(k, col::kRBeg);
   const bool straight = r == 0.0;
-  const double gy = s.R(99, 22), gx = s.R(99, 23);
+  const double gy = givenPointY(s), gx = givenPointX(s);
   if (straight)
     for (int j = 1; j <= 2 * 10 + 1; j += 2) s.R(100, j) = 0.0;
 
@@ -184,8 +184,8 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
     // intervals.
     const double bulge2 = s.R(kBase2, 2);
     if (pass > 1) {
-      s.R(97, 2) = iv1.lo;
-      s.R(97, 3) = iv1.hi;
+      trialLow(s) = iv1.lo;
+      trialHigh(s) = iv1.hi;
     }
     int np1 = kBase1;
     sampleClothoidLocus(run, c1, k, np1, first);
@@ -197,8 +197,8 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
     }
 
     if (pass > 1) {
-      s.R(97, 2) = iv2.lo;
-      s.R(97, 3) = iv2.hi;
+      trialLow(s) = iv2.lo;
+      trialHigh(s) = iv2.hi;
     }
     int np2 = kBase2;
     sampleClothoidLocus(run, c2, k, np2, first);
@@ -305,7 +305,7 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
       setSolverLength(s.R(c1, col::kLBeg),
                       std::fabs(l1Star - locus::originLength(a1, s.R(c1, col::kRBeg))));
       const Pose m1 = fixAndFollow(run, c1, 94, r);
-      s.R(96, 22) = s.R(c1, col::kLBeg);
+      lengthOnFirst(s) = s.R(c1, col::kLBeg);
       save1.restore(s);
 
       const double chord2 = std::hypot(s.R(98, kb) - s.R(98, kb - 2), s.R(99, kb) - s.R(99, kb - 2));
@@ -314,7 +314,7 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
       s.R(c2, col::kLEnd) = std::fabs(l2Star - locus::originLength(a2, s.R(c2, col::kREnd)));
       s.R(c2, col::kLBeg) = 0.0;  // the length is the one from the end
       const Pose m2 = fixAndFollow(run, c2, 95, r);
-      s.R(96, 23) = s.R(c2, col::kLEnd);
+      lengthOnSecond(s) = s.R(c2, col::kLEnd);
       save2.restore(s);
 
       if (std::hypot(m1.y - m2.y, m1.x - m2.x) < locus::kTolerance) return;

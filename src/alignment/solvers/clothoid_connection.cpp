@@ -65,9 +65,9 @@ Pose fixClothoid(Context& run, int c, int k, double l, int dirColumn) {
   setSolverLength(s.R(c, col::kLBeg), std::fabs(locus::originLength(a, s.R(c, col::kRBeg)) - l));
   s.R(c, col::kDirStart) = s.R(c, dirColumn);
   pointAtLength(run, c, 1);
-  const Pose end = locus::chainEnd(s, s.R(c, 19), s.R(c, 20), s.R(c, 22), chainRow(c, k));
-  s.R(96, 23) = s.R(c, col::kLEnd);
-  s.R(96, 22) = s.R(c, col::kLBeg);
+  const Pose end = locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), chainRow(c, k));
+  lengthOnSecond(s) = s.R(c, col::kLEnd);
+  lengthOnFirst(s) = s.R(c, col::kLBeg);
   return end;
 }
 
@@ -187,10 +187,10 @@ void sampleClothoidLocus(Context& run, int c, int m, int& b, int f) {
   }
   const int rw = chainRow(c, m);
   if (f == 1) {
-    s.R(97, 2) = clothoidLengthFromOrigin(a, s.R(c, col::kRBeg));
-    s.R(97, 3) = clothoidLengthFromOrigin(a, s.R(c, col::kREnd));
+    trialLow(s) = clothoidLengthFromOrigin(a, s.R(c, col::kRBeg));
+    trialHigh(s) = clothoidLengthFromOrigin(a, s.R(c, col::kREnd));
   }
-  const double l1 = std::fabs(s.R(97, 2)), l2 = std::fabs(s.R(97, 3));
+  const double l1 = std::fabs(trialLow(s)), l2 = std::fabs(trialHigh(s));
   const double tau1 = std::pow(l1 / a, 2) / 2.0, tau2 = std::pow(l2 / a, 2) / 2.0;
   double delta = (tau2 - tau1) / 5.0;
   int n = 5;
@@ -222,15 +222,15 @@ void sampleClothoidLocus(Context& run, int c, int m, int& b, int f) {
     s.R(c, col::kLBeg) = std::fabs(l0 - l) + 0.000001;
     pointAtLength(run, c, 1);
     if (c != m) {
-      const Pose end = locus::chainEnd(s, s.R(c, 19), s.R(c, 20), s.R(c, 22), rw);
+      const Pose end = locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), rw);
       const Pose centre = locus::shiftRight(end, s.R(m, col::kRBeg));
-      s.R(c, 19) = centre.y;
-      s.R(c, 20) = centre.x;
-      s.R(c, 22) = centre.dir;
+      s.R(c, col::kPointOffY) = centre.y;
+      s.R(c, col::kPointOffX) = centre.x;
+      s.R(c, col::kPointDir) = centre.dir;
     }
-    s.R(base + 1, j) = s.R(c, 19);
-    s.R(base + 2, j) = s.R(c, 20);
-    s.R(base + 3, j) = s.R(c, 22);
+    s.R(base + 1, j) = s.R(c, col::kPointOffY);
+    s.R(base + 2, j) = s.R(c, col::kPointOffX);
+    s.R(base + 3, j) = s.R(c, col::kPointDir);
     saved.restore(s);
   }
 }
@@ -258,17 +258,17 @@ void estimateBulges(Context& run, int b, int np, int c, int f) {
     if (bulge > std::fabs(s.R(100, j - 2))) k += 1;
     if (bulge > std::fabs(s.R(100, j))) k += 2;
     if (k == 0) continue;
-    s.R(97, 2) = s.R(b, j - 2);
-    s.R(97, 3) = s.R(b, j);
+    trialLow(s) = s.R(b, j - 2);
+    trialHigh(s) = s.R(b, j);
     if (k == 1) {
-      if (j != 3) s.R(97, 2) = s.R(b, j - 4);
+      if (j != 3) trialLow(s) = s.R(b, j - 4);
       return;
     }
     if (k == 3) return;
     remembered = j;
   }
   if (remembered != 0) {
-    if (remembered != np) s.R(97, 3) = s.R(b, remembered + 2);
+    if (remembered != np) trialHigh(s) = s.R(b, remembered + 2);
     return;
   }
   s.status = kNoSolution;
@@ -281,7 +281,7 @@ void nearerInterval(Context& run, int& j1, int j2) {
     run.listing.empty();
     run.listing.put(Line().t(" *** NATE").i(j1, 3).i(j2, 3));
   }
-  const double gy = s.R(99, 22), gx = s.R(99, 23);
+  const double gy = givenPointY(s), gx = givenPointX(s);
   const auto value = [&](int j) {
     const double d0 = locus::distanceFromLine({s.R(95, j - 2), s.R(96, j - 2), s.R(97, j - 2)}, gy, gx);
     const double d1 = locus::distanceFromLine({s.R(95, j), s.R(96, j), s.R(97, j)}, gy, gx);
@@ -292,20 +292,19 @@ void nearerInterval(Context& run, int& j1, int j2) {
   if (value(j2) < value(j1)) j1 = j2;
 }
 
-void intersectChordCircle(Context& run, int e, double r, int j) {
+ChordCrossing intersectChordCircle(Context& run, int e, double r, int j) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
     run.listing.put(Line().t(" *** SN4").i(e, 8).f(r, 15, 3).i(j, 8));
   }
-  s.status = 1;
   const double y0 = s.R(95, j - 2), x0 = s.R(96, j - 2);
   const double c = std::hypot(s.R(95, j) - y0, s.R(96, j) - x0);
-  if (c == 0.0) return;
+  if (c == 0.0) return ChordCrossing::None;
   const double uy = (s.R(95, j) - y0) / c, ux = (s.R(96, j) - x0) / c;
   const double ye = s.R(e, col::kCentreY), xe = s.R(e, col::kCentreX);
   const double d = (ye - s.R(95, j)) * ux - (xe - s.R(96, j)) * uy;
-  if (std::fabs(d) > std::fabs(r)) return;
+  if (std::fabs(d) > std::fabs(r)) return ChordCrossing::None;
   double h = std::sqrt(std::fmax(r * r - d * d, 0.0));
   const double a = (ye - y0) * uy + (xe - x0) * ux;
   const double sigma = sgn(a - h);
@@ -314,16 +313,15 @@ void intersectChordCircle(Context& run, int e, double r, int j) {
   for (int round = 0; round < 2; ++round) {
     const double t = a - h * sigma;
     if (signChange) {
-      s.status = 2;
-      s.R(96, 23) = y0 + t * uy;
-      s.R(96, 24) = x0 + t * ux;
-      s.R(97, 23) = s.R(kBase, j - 2) + (s.R(kBase, j) - s.R(kBase, j - 2)) * t / c;
-      return;
+      candidateY(s, 96) = y0 + t * uy;
+      candidateX(s, 96) = x0 + t * ux;
+      trialLength(s) = s.R(kBase, j - 2) + (s.R(kBase, j) - s.R(kBase, j - 2)) * t / c;
+      return ChordCrossing::SignChange;
     }
-    if (t < 0.0 || t > c) return;
+    if (t < 0.0 || t > c) return ChordCrossing::None;
     h = -h;
   }
-  s.status = 3;
+  return ChordCrossing::TwoInside;
 }
 
 void connectLineClothoid(Context& run, int e1, int e2, int k) {
@@ -372,7 +370,7 @@ void connectLineClothoid(Context& run, int e1, int e2, int k) {
       const double xs = s.R(96, j - 2) + q * (s.R(96, j) - s.R(96, j - 2));
       const double ls = s.R(kBase, j - 2) + q * (s.R(kBase, j) - s.R(kBase, j - 2));
       s.R(99, j) = ls;
-      const double e = std::hypot(ys - s.R(99, 22), xs - s.R(99, 23)) - std::fabs(r);
+      const double e = std::hypot(ys - givenPointY(s), xs - givenPointX(s)) - std::fabs(r);
       if (jb == 0 || std::fabs(e) <= std::fabs(eBest)) {
         jb = j;
         eBest = e;
@@ -437,17 +435,15 @@ void connectCircleClothoid(Context& run, int e1, int e2, int k) {
     bool narrowed = false;
     for (int j = 3; j <= np; j += 2) {
       if (!(s.R(100, j - 2) * s.R(100, j) < 0.0 || (pass == 1 && s.R(100, j) >= 0.0))) continue;
-      intersectChordCircle(run, e, d0, j);
-      const int result = s.status;
-      s.status = 0;
-      if (result == 2) {
-        const double ev = std::fabs(std::hypot(s.R(96, 23) - s.R(99, 22), s.R(96, 24) - s.R(99, 23)) - std::fabs(r));
+      const ChordCrossing crossing = intersectChordCircle(run, e, d0, j);
+      if (crossing == ChordCrossing::SignChange) {
+        const double ev = std::fabs(std::hypot(candidateY(s, 96) - givenPointY(s), candidateX(s, 96) - givenPointX(s)) - std::fabs(r));
         if (jb == 0 || ev < eBest) {
           jb = j;
           eBest = ev;
-          lStar = s.R(97, 23);
+          lStar = trialLength(s);
         }
-      } else if (result == 3) {
+      } else if (crossing == ChordCrossing::TwoInside) {
         narrowByThirds(s, j, np);
         narrowed = true;
         break;

@@ -53,11 +53,16 @@ void estimateBulges(Context& run, int b, int np, int c, int f);
 // point (row 99); ties keep j1.
 void nearerInterval(Context& run, int& j1, int j2);
 // SN4: the chord between samples j-2 and j (table at row 94) against the circle of
-// radius r around the centre of element e.  Status word: 1 none, 2 a crossing
-// with a change of sign (point in R(96,23..24), interpolated length in
-// R(97,23)), 3 two crossings inside the chord without one.  A chord of length
-// 0 gives 1.
-void intersectChordCircle(Context& run, int e, double r, int j);
+// radius r around the centre of element e.  A crossing where the residual
+// changes sign leaves its point in candidate row 96 and the interpolated
+// length in trialLength.  A chord of length 0 crosses nothing.  The status
+// word is left alone.
+enum class ChordCrossing {
+  None,       // the chord does not reach the circle
+  SignChange,  // a crossing where the residual changes sign
+  TwoInside,  // two crossings inside the chord, without a change of sign
+};
+ChordCrossing intersectChordCircle(Context& run, int e, double r, int j);
 
 // Pieces of the locus search shared with the clothoid-to-clothoid solver.
 namespace locus {

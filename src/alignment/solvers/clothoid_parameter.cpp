@@ -132,7 +132,7 @@ bool fixOtherSide(Context& run, int e, bool afterGap, const ChainEnds& chain) {
     }
     s.R(96, 22) = check;
     s.R(96, 23) = 0.0;
-    acceptConnectionLengths(run, e, 102);
+    acceptLengthOnOne(run, e, GapSide::After);
   } else {
     const double yq = s.R(chain.first, col::kYStart), xq = s.R(chain.first, col::kXStart);
     const double y0 = s.R(e, col::kYStart), x0 = s.R(e, col::kXStart);
@@ -146,7 +146,7 @@ bool fixOtherSide(Context& run, int e, bool afterGap, const ChainEnds& chain) {
     check = placeBeforeGap(s, e, len);
     s.R(96, 22) = check;
     s.R(96, 23) = 0.0;
-    acceptConnectionLengths(run, e, 100);
+    acceptLengthOnOne(run, e, GapSide::Before);
   }
   if (s.status == kNoSolution) return false;
   pointAtLength(run, e, 1);

@@ -162,6 +162,9 @@ inline double& savedAfterLEnd(Storage& s) { return s.R(98, 23); }
 inline double& trialLow(Storage& s) { return s.R(97, 2); }
 inline double& trialHigh(Storage& s) { return s.R(97, 3); }
 inline double& trialLength(Storage& s) { return s.R(97, 23); }
+inline double trialLow(const Storage& s) { return s.R(97, 2); }
+inline double trialHigh(const Storage& s) { return s.R(97, 3); }
+inline double trialLength(const Storage& s) { return s.R(97, 23); }
 
 // A trial interval of lengths.
 struct TrialInterval {

@@ -431,15 +431,21 @@ void connectionElementBeside(Context& run, int& i, int d, int& c1, int& c2) {
 void acceptConnectionLengths(Context& run, int e1, int e2) {
   Storage& s = run.alignment;
   checkLength(run, e1, lengthOnFirst(s));
-  // A second element number of 100 or more is a flag: only E1 is checked.
-  if (e2 < 100) checkLength(run, e2, lengthOnSecond(s));
+  checkLength(run, e2, lengthOnSecond(s));
   if (s.status == kNoSolution) return;
-  if (e2 > 100) {
-    excludeBefore(s, e1);  // E1 lies after its gap
-    return;
-  }
   excludeAfter(s, e1);
-  if (e2 < 100) excludeBefore(s, e2);
+  excludeBefore(s, e2);
+}
+
+void acceptLengthOnOne(Context& run, int e, GapSide side) {
+  Storage& s = run.alignment;
+  checkLength(run, e, lengthOnFirst(s));
+  if (s.status == kNoSolution) return;
+  if (side == GapSide::Before) {
+    excludeAfter(s, e);
+  } else {
+    excludeBefore(s, e);
+  }
 }
 
 void storeFixedElement(Context& run, int e, int n) {

@@ -45,6 +45,13 @@ void connectionElementBeside(Context& run, int& i, int d, int& c1, int& c2);
 // Updates the method codes of group elements passed over (100).
 void acceptConnectionLengths(Context& run, int e1, int e2);
 
+// Where a fixed element lies with respect to the gap next to it.
+enum class GapSide { Before, After };
+
+// acceptConnectionLengths for one element e: its length (row 96 column 22)
+// checked, the group element beyond its connection passed over.
+void acceptLengthOnOne(Context& run, int e, GapSide side);
+
 // OVERLAPP: an overlap w (metres) running back over element e: prints message 6 and
 // returns 1 within the tolerance (a straight line: a fortieth of the
 // parameters of neighbouring clothoids), else -3.

@@ -32,9 +32,9 @@ void messageForElement(Context& run, int code, int e, double x2 = 0.0, double x3
   reportComputationError(run, code, s.R(e, col::kElNr), x2, x3);
 }
 
-double gY(const Storage& s) { return s.R(99, 22); }
-double gX(const Storage& s) { return s.R(99, 23); }
-double signWord(const Storage& s) { return s.R(99, 24); }
+double gY(const Storage& s) { return givenPointY(s); }
+double gX(const Storage& s) { return givenPointX(s); }
+double signWord(const Storage& s) { return givenThird(s); }
 
 // Direction from (yc, xc) to (y, x).
 double directionTo(double yc, double xc, double y, double x) { return std::atan2(y - yc, x - xc); }
@@ -226,16 +226,14 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
         const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
         if (!(f0 * f1 < 0.0 || (first == 1 && f1 >= 0.0))) continue;
         s.status = 0;
-        intersectChordCircle(run, f, dG, j);
-        const int r = s.status;
-        s.status = 0;
-        if (r == 3) {
+        const ChordCrossing r = intersectChordCircle(run, f, dG, j);
+        if (r == ChordCrossing::TwoInside) {
           narrowByThirds(s, j, np);
           narrowed = true;
           break;
         }
-        if (r != 2) continue;
-        const double l = s.R(97, 23);
+        if (r != ChordCrossing::SignChange) continue;
+        const double l = trialLength(s);
         ++crossings;
         if (crossings == 1) {
           jc = j;
@@ -364,7 +362,7 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
         const Locus q = locusOnF(run, f, k, ln);
         const double fn = residualAt(q);
         if (std::fabs(fn) < kTolerance) {
-          s.R(96, 22) = resultLength(d, q);
+          lengthOnFirst(s) = resultLength(d, q);
           return;
         }
         // The sampling was pass 1: the 50th pass is the 49th secant step.
@@ -382,16 +380,14 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
       const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
       if (!(f0 * f1 < 0.0 || (first == 1 && f1 >= 0.0))) continue;
       s.status = 0;
-      intersectChordCircle(run, 98, rk, j);
-      const int r = s.status;
-      s.status = 0;
-      if (r == 3) {
+      const ChordCrossing r = intersectChordCircle(run, 98, rk, j);
+      if (r == ChordCrossing::TwoInside) {
         narrowByThirds(s, j, np);
         narrowed = true;
         break;
       }
-      if (r != 2) continue;
-      const double l = s.R(97, 23);
+      if (r != ChordCrossing::SignChange) continue;
+      const double l = trialLength(s);
       const double pos = positionAlongK(s, k, d, locusOnF(run, f, k, l));
       ++crossings;
       if (crossings == 1 || laterRootReplaces(sw, keptPos, pos)) {
@@ -411,7 +407,7 @@ void kloLineOrCircle(Context& run, int f, int k, int d) {
     }
     const Locus q = locusOnF(run, f, k, lStar);
     if (std::fabs(residualAt(q)) < kTolerance) {
-      s.R(96, 22) = resultLength(d, q);
+      lengthOnFirst(s) = resultLength(d, q);
       return;
     }
     narrowByThirds(s, jc, np);
@@ -472,7 +468,7 @@ void kloClothoid(Context& run, int f, int k, int d) {
         if (std::fabs(z) <= kTolerance) {
           const double w = d > 0 ? s.R(f, col::kLBeg) : s.R(f, col::kLEnd);
           fSaved.restore(s);
-          s.R(96, 22) = w;
+          lengthOnFirst(s) = w;
           return;
         }
         if (calls == 1) {
@@ -542,9 +538,9 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
   int c1 = 0, c2 = 0;
   connectionElementBeside(run, f, d, c1, c2);
 
-  s.R(99, 22) = s.R(k, col::kYStart);
-  s.R(99, 23) = s.R(k, col::kXStart);
-  s.R(99, 24) = s.R(k, col::kXEnd);
+  givenPointY(s) = s.R(k, col::kYStart);
+  givenPointX(s) = s.R(k, col::kXStart);
+  givenThird(s) = s.R(k, col::kXEnd);
 
   const int fp = f + d + ((d > 0 && s.M(f) > 10) ? 1 : 0);
   const int kp = k - d;
@@ -589,11 +585,11 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
     if (kind == 3) oneSidedFromClothoid(run, fa, k, d);
     if (s.status == kNoSolution) continue;
     s.status = 0;
-    const double w = s.R(96, 22);
+    const double w = lengthOnFirst(s);
     const bool farPoint = d > 0 ? pointPresent(s.R(fa, col::kYEnd), s.R(fa, col::kXEnd)) : pointPresent(s.R(fa, col::kYStart), s.R(fa, col::kXStart));
-    if (!farPoint) s.R(96, 22) = 0.0;
-    acceptConnectionLengths(run, fa, 101 - d);
-    s.R(96, 22) = w;
+    if (!farPoint) lengthOnFirst(s) = 0.0;
+    acceptLengthOnOne(run, fa, d > 0 ? GapSide::Before : GapSide::After);
+    lengthOnFirst(s) = w;
     if (s.status == kNoSolution) continue;
     solved = fa;
   }
@@ -602,7 +598,7 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
   f = solved;
 
   // Fix F at the length found and chain on to K.
-  const double w = s.R(96, 22);
+  const double w = lengthOnFirst(s);
   if (d > 0) {
     setSolverLength(s.R(f, col::kLBeg), w);
     s.R(f, col::kDirStart) = s.R(f, 19);
@@ -626,7 +622,7 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
   if (d < 0) s.M(k) = 1;
 
   // Finish K.
-  const double gy = s.R(99, 22), gx = s.R(99, 23);
+  const double gy = givenPointY(s), gx = givenPointX(s);
   if (isClothoid(s, k)) {
     chainAlone(run, k, d);
     clothoidBetweenEnds(run, k);
@@ -697,7 +693,7 @@ void oneSidedFromLine(Context& run, int f, int k, int d) {
     placeClothoid(run, k, d, c.qy, c.qx, c.u);
     double l = 0.0, py = 0.0, px = 0.0;
     if (!searchOnClothoidK(run, f, k, d, LocusKind::ParallelToLine, c.t, 0.0, l, py, px)) return;
-    s.R(96, 22) = ((gy - py) * st + (gx - px) * ct) * sign;
+    lengthOnFirst(s) = ((gy - py) * st + (gx - px) * ct) * sign;
     return;
   }
   if (rk == 0.0) {
@@ -708,7 +704,7 @@ void oneSidedFromLine(Context& run, int f, int k, int d) {
     }
     double iy = gy, ix = gx;
     intersectTwoLines(run, iy, ix, st, ct, c.qy, c.qx, std::sin(c.u), std::cos(c.u));
-    s.R(96, 22) = ((gy - iy) * st + (gx - ix) * ct) * sign;
+    lengthOnFirst(s) = ((gy - iy) * st + (gx - ix) * ct) * sign;
     return;
   }
   // Circle K: its centre runs on the line through Q' parallel to F.
@@ -718,8 +714,8 @@ void oneSidedFromLine(Context& run, int f, int k, int d) {
   double sigma = d * sgn((gy - c.qy) * ct - (gx - c.qx) * st) * sgn(rk);
   if (signWord(s) != 0.0) sigma *= sgn(signWord(s));
   const int row = sigma >= 0.0 ? 96 : 97;
-  const double cy = s.R(row, 23), cx = s.R(row, 24);
-  s.R(96, 22) = ((cy - q1y) * st + (cx - q1x) * ct) * sign;
+  const double cy = candidateY(s, row), cx = candidateX(s, row);
+  lengthOnFirst(s) = ((cy - q1y) * st + (cx - q1x) * ct) * sign;
 }
 
 void oneSidedFromCircle(Context& run, int f, int k, int d) {
@@ -735,19 +731,19 @@ void oneSidedFromCircle(Context& run, int f, int k, int d) {
     placeClothoid(run, k, d, c.qy, c.qx, c.u);
     double l = 0.0, py = 0.0, px = 0.0;
     if (!searchOnClothoidK(run, f, k, d, LocusKind::AboutCentre, c.t, dG, l, py, px)) return;
-    s.R(96, 23) = py;
-    s.R(96, 24) = px;
-    s.R(96, 22) = arcOnCircle(s, f, d, directionTo(zy, zx, py, px), thetaG);
+    candidateY(s, 96) = py;
+    candidateX(s, 96) = px;
+    lengthOnFirst(s) = arcOnCircle(s, f, d, directionTo(zy, zx, py, px), thetaG);
     return;
   }
   if (rk == 0.0) {
     const double su = std::sin(c.u), cu = std::cos(c.u);
     intersectLineCircle(run, c.qy, c.qx, su, cu, dG, zy, zx);
     if (s.status == kNoSolution) return;
-    const double p96 = d * ((s.R(96, 23) - c.qy) * su + (s.R(96, 24) - c.qx) * cu);
-    const double p97 = d * ((s.R(97, 23) - c.qy) * su + (s.R(97, 24) - c.qx) * cu);
+    const double p96 = d * ((candidateY(s, 96) - c.qy) * su + (candidateX(s, 96) - c.qx) * cu);
+    const double p97 = d * ((candidateY(s, 97) - c.qy) * su + (candidateX(s, 97) - c.qx) * cu);
     const int row = kreiLinePointRow(p96, p97, signWord(s));
-    s.R(96, 22) = arcOnCircle(s, f, d, directionTo(zy, zx, s.R(row, 23), s.R(row, 24)), thetaG);
+    lengthOnFirst(s) = arcOnCircle(s, f, d, directionTo(zy, zx, candidateY(s, row), candidateX(s, row)), thetaG);
     return;
   }
   // Circle K: its centre runs on the circle of radius r' about F's centre.
@@ -758,7 +754,7 @@ void oneSidedFromCircle(Context& run, int f, int k, int d) {
   double sigma = d * sgn(rk) * sgn(std::hypot(c.qy - zy, c.qx - zx) - dG);
   if (signWord(s) != 0.0) sigma *= sgn(signWord(s));
   const int row = sigma > 0.0 ? 96 : 97;
-  s.R(96, 22) = arcOnCircle(s, f, d, directionTo(zy, zx, q1y, q1x), directionTo(zy, zx, s.R(row, 23), s.R(row, 24)));
+  lengthOnFirst(s) = arcOnCircle(s, f, d, directionTo(zy, zx, q1y, q1x), directionTo(zy, zx, candidateY(s, row), candidateX(s, row)));
 }
 
 void oneSidedFromClothoid(Context& run, int f, int k, int d) {

@@ -36,17 +36,17 @@ int count(const std::string& text, const std::string& what) {
 
 // ---------------------------------------------------------------- intersectChordCircle
 
-struct Sn4Case {
+struct ChordCrossingCase {
   const char* name;
   double y0, x0, y1, x1;  // chord from sample 1 to sample 3
   double f0, f1;          // their residuals
-  int status;
-  double py, px, l;       // crossing point and length (status 2)
+  sv::ChordCrossing result;
+  double py, px, l;       // crossing point and length (a sign change)
 };
 
-class Sn4 : public ::testing::TestWithParam<Sn4Case> {};
+class IntersectChordCircle : public ::testing::TestWithParam<ChordCrossingCase> {};
 
-TEST_P(Sn4, ChordAgainstCircle) {
+TEST_P(IntersectChordCircle, ChordAgainstCircle) {
   const auto& c = GetParam();
   TestRun t;
   auto& s = t.run.alignment;
@@ -60,9 +60,10 @@ TEST_P(Sn4, ChordAgainstCircle) {
   s.R(96, 3) = c.x1;
   s.R(100, 1) = c.f0;
   s.R(100, 3) = c.f1;
-  sv::intersectChordCircle(t.run, 5, 10.0, 3);
-  EXPECT_EQ(s.status, c.status);
-  if (c.status == 2) {
+  s.status = 77;  // the status word is left alone
+  EXPECT_EQ(sv::intersectChordCircle(t.run, 5, 10.0, 3), c.result);
+  EXPECT_EQ(s.status, 77);
+  if (c.result == sv::ChordCrossing::SignChange) {
     EXPECT_NEAR(s.R(96, 23), c.py, 1e-9);
     EXPECT_NEAR(s.R(96, 24), c.px, 1e-9);
     EXPECT_NEAR(s.R(97, 23), c.l, 1e-9);
@@ -72,18 +73,18 @@ TEST_P(Sn4, ChordAgainstCircle) {
 const double kH = std::sqrt(75.0);  // half chord of the circle at distance 5
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Sn4,
+    Table, IntersectChordCircle,
     ::testing::Values(
         // Chord along X = 5 from Y = -20 to 20 (length 40, L 100 to 140).
-        Sn4Case{"SignChangeNearerCrossing", -20, 5, 20, 5, 1, -1, 2, -kH, 5, 100 + (20 - kH)},
-        Sn4Case{"SignChangeFartherWhenNearerBehind", -5, 5, 20, 5, -1, 1, 2, kH, 5, 100 + 40 * (5 + kH) / 25},
-        Sn4Case{"TwoCrossingsInsideNoSignChange", -20, 5, 20, 5, 1, 1, 3, 0, 0, 0},
-        Sn4Case{"ChordEndsBeforeCircle", -20, 5, -9, 5, 1, 1, 1, 0, 0, 0},
-        Sn4Case{"LineMissesCircle", -20, 12, 20, 12, 1, -1, 1, 0, 0, 0},
+        ChordCrossingCase{"SignChangeNearerCrossing", -20, 5, 20, 5, 1, -1, sv::ChordCrossing::SignChange, -kH, 5, 100 + (20 - kH)},
+        ChordCrossingCase{"SignChangeFartherWhenNearerBehind", -5, 5, 20, 5, -1, 1, sv::ChordCrossing::SignChange, kH, 5, 100 + 40 * (5 + kH) / 25},
+        ChordCrossingCase{"TwoCrossingsInsideNoSignChange", -20, 5, 20, 5, 1, 1, sv::ChordCrossing::TwoInside, 0, 0, 0},
+        ChordCrossingCase{"ChordEndsBeforeCircle", -20, 5, -9, 5, 1, 1, sv::ChordCrossing::None, 0, 0, 0},
+        ChordCrossingCase{"LineMissesCircle", -20, 12, 20, 12, 1, -1, sv::ChordCrossing::None, 0, 0, 0},
         // Touching line: the single point counts as both crossings and the
         // second try ends.
-        Sn4Case{"TangentChordEnds", -20, 10, 20, 10, 1, 1, 3, 0, 0, 0},
-        Sn4Case{"ZeroChordIsNone", 3, 3, 3, 3, 1, -1, 1, 0, 0, 0}),
+        ChordCrossingCase{"TangentChordEnds", -20, 10, 20, 10, 1, 1, sv::ChordCrossing::TwoInside, 0, 0, 0},
+        ChordCrossingCase{"ZeroChordIsNone", 3, 3, 3, 3, 1, -1, sv::ChordCrossing::None, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- nearerInterval

@@ -131,17 +131,18 @@ TEST(AcceptConnectionLengths, AcceptanceOfTheConnectionLengths) {
 TEST(AcceptConnectionLengths, ExcludesTheGroupElementPassedOver) {
   struct Case {
     const char* name;
-    int e1, e2;
+    int e1, e2;       // e2 = 0: e1 alone, on `side` of its gap
+    GapSide side;
     int excluded[3];  // rows that get method code 100 (0: none)
   };
   // Rows 1..6 all in fixed groups (method code 11).
   const Case cases[] = {
-      {"the element after E1 and the one before E2", 3, 6, {4, 5, 0}},
+      {"the element after E1 and the one before E2", 3, 6, GapSide::Before, {4, 5, 0}},
       // The elements before E1 and after E2 are the engineer's and stay.
-      {"first side is element 2: element 1 stays", 2, 4, {3, 0, 0}},
-      {"second side is N - 1: element N stays", 1, 5, {4, 2, 0}},
-      {"second number 100: only E1 checked, E1 before its gap", 3, 100, {4, 0, 0}},
-      {"second number 102: E1 after its gap", 3, 102, {2, 0, 0}},
+      {"first side is element 2: element 1 stays", 2, 4, GapSide::Before, {3, 0, 0}},
+      {"second side is N - 1: element N stays", 1, 5, GapSide::Before, {4, 2, 0}},
+      {"one element before its gap", 3, 0, GapSide::Before, {4, 0, 0}},
+      {"one element after its gap", 3, 0, GapSide::After, {2, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,8 +154,12 @@ TEST(AcceptConnectionLengths, ExcludesTheGroupElementPassedOver) {
       s.M(e) = 11;
     }
     lengthOnFirst(s) = 10.0;
-    lengthOnSecond(s) = c.e2 >= 100 ? -1e9 : 10.0;  // never read as a length
-    acceptConnectionLengths(tr.run, c.e1, c.e2);
+    lengthOnSecond(s) = c.e2 == 0 ? -1e9 : 10.0;  // never read as a length
+    if (c.e2 == 0) {
+      acceptLengthOnOne(tr.run, c.e1, c.side);
+    } else {
+      acceptConnectionLengths(tr.run, c.e1, c.e2);
+    }
     ASSERT_EQ(s.status, 0);
     for (int e = 1; e <= 6; ++e) {
       const bool want = e == c.excluded[0] || e == c.excluded[1] || e == c.excluded[2];

@@ -1,0 +1,204 @@
+// Program 2102 on random roads: a traverse laid along the road a few tens of
+// metres to either side, the road's elements set out at a fixed interval with
+// side offsets that change from element to element, and single points beside
+// the road.  Every printed point is compared with the road drawn here, and
+// its polar (V1, R1, V2, R2) and orthogonal (L1, L2, S) values with those
+// computed here from one of the traverse's sides.
+#include <gtest/gtest.h>
+
+#include "crosscheck/road.hpp"
+#include "listing/cp865.hpp"
+#include "support/run_deck.hpp"
+
+namespace liro::crosscheck {
+namespace {
+
+struct Case {
+  Road road;
+  std::vector<double> offsets;  // at the begin of every element, and at the end of the last
+  double interval = 20.0;
+  std::vector<TraversePoint> traverse;
+  std::vector<TraversePoint> singles;
+  bool fromReferenceSide = false;  // V5
+  double chordInterval = 0.0;      // table 4: chord points, then the line from them
+};
+
+OffsetElem offsetElem(const Case& c, int i) { return {c.road.els[i], c.offsets[i], c.offsets[i + 1]}; }
+
+Case drawCase(Dice& dice) {
+  Case c;
+  c.road = drawRoad(dice, dice.integer(1, 2));
+  const int n = static_cast<int>(c.road.els.size());
+  double off = dice.chance(0.4) ? 0.0 : mm(dice.uniform(-6.0, 6.0));
+  for (int i = 0; i <= n; ++i) {
+    c.offsets.push_back(off);
+    if (dice.chance(0.3)) off = mm(off + dice.uniform(-1.5, 1.5));
+  }
+  const double intervals[] = {10.0, 20.0, 25.0};
+  c.interval = intervals[dice.integer(0, 2)];
+  c.fromReferenceSide = dice.chance(0.25);
+  // Chord points at most 100 a job (more stop the run): a few per element.
+  if (dice.chance(0.35)) c.chordInterval = c.interval * dice.integer(2, 5);
+  if ((c.road.endStation() - c.road.startStation) / c.chordInterval > 70.0) c.chordInterval = 0.0;
+  int number = dice.chance(0.5) ? 1 : 1000 + 10 * dice.integer(0, 50);
+  for (double st = c.road.startStation - dice.uniform(20.0, 80.0);; st += dice.uniform(150.0, 400.0)) {
+    const P2 p = rightOf(c.road.at(st), dice.sign() * dice.uniform(15.0, 60.0));
+    c.traverse.push_back({number++, {mm(p.x), mm(p.y)}});
+    if (st > c.road.endStation() + 20.0) break;
+  }
+  for (int k = dice.integer(3, 12); k > 0; --k) {
+    const double st = dice.uniform(c.road.startStation, c.road.endStation());
+    const P2 p = rightOf(c.road.at(st), dice.uniform(-40.0, 40.0));
+    c.singles.push_back({k, {mm(p.x), mm(p.y)}});
+  }
+  return c;
+}
+
+std::string traverseJob(const Case& c, bool withCards) {
+  std::string d = "90 LIRO-2102 A KRYSSKONTR 4 VEGKONTOR 22.12. 2026\n91 LINJE OG PUNKTER FRA POLYGONDRAG\n92\n93\n";
+  for (const TraversePoint& t : c.traverse)
+    d += "3 " + std::to_string(t.number) + " " + num(t.p.x) + " " + num(t.p.y) + "\n";
+  for (const TraversePoint& s : c.singles)
+    d += "2 " + std::to_string(s.number) + " " + num(s.p.x) + " " + num(s.p.y) + "\n";
+  if (c.fromReferenceSide) d += "7 0 0 0 0 1\n";
+  if (c.chordInterval != 0.0) d += "4 " + num(c.chordInterval) + "\n";
+  for (std::size_t i = 0; i < c.road.els.size(); ++i)
+    d += "1 " + std::to_string(c.road.els[i].nr) + " " + num(c.interval) + " " + num(c.offsets[i]) + " " +
+         num(c.offsets[i + 1]) + "\n";
+  if (withCards) d += table10Cards(c.road.els);
+  d += "99\n";
+  return d;
+}
+
+
+TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
+  int lineChecked = 0, singleChecked = 0, failedCases = 0;
+  for (unsigned seed = 1; seed <= 150; ++seed) {
+    Dice dice(seed * 15485863u + 11u);
+    const Case c = drawCase(dice);
+    const bool via2101 = seed % 3 == 0;
+    const std::string deck =
+        (via2101 ? alignmentJob(c.road) : std::string()) + traverseJob(c, !via2101) + "90 SLUT\n";
+    const testing::DeckResult r = testing::runDeck(deck);
+    const std::string lst = r.listingUtf8();
+    const std::string context = "seed " + std::to_string(seed) + (via2101 ? " (after 2101)" : "");
+    const int before = failureCount();
+    const std::vector<std::string> ls = lines(lst);
+    std::vector<SetOut> linePoints, singlePoints, chordPoints, fromChords;
+    int noData = 0;
+    enum class Part { None, Single, Line, Chord, ChordLine } part = Part::None;
+    bool inJob = false;
+    for (std::size_t i = 0; i + 2 < ls.size(); ++i) {
+      const std::string& l = ls[i];
+      if (l.find("LIRO-2102") != std::string::npos) inJob = true;
+      if (!inJob) continue;
+      if (l.find("BEREGNING AVBRUTT") != std::string::npos) ADD_FAILURE() << context << ": " << l;
+      if (l.find("UTSETTING AV ENKELTPUNKT") != std::string::npos) part = Part::Single;
+      if (l.find("UTSETTING AV LINJE FRA POLYGONDRAG") != std::string::npos) part = Part::Line;
+      if (l.find("UTSETTING AV KORDEPUNKT") != std::string::npos) part = Part::Chord;
+      if (l.find("UTSETTING AV LINJE FRA KORDEPUNKT") != std::string::npos) part = Part::ChordLine;
+      const bool chordLine = l.rfind(" K ", 0) == 0;
+      std::vector<double> a = numbers(chordLine ? l.substr(2) : l);
+      const std::vector<double> b = numbers(ls[i + 1]), c3 = numbers(ls[i + 2]);
+      if (part == Part::Chord && chordLine && a.size() == 7) a.pop_back();  // the element's side offset
+      if (part == Part::ChordLine) {
+        if (a.size() == 1 && b.size() == 5 && c3.size() == 3) {
+          fromChords.push_back({b[0], b[1], 0.0, b[2], b[3], b[4], c3[0], 0.0, c3[1], c3[2]});
+          i += 2;
+        }
+        continue;
+      }
+      if (a.size() == 6 && b.size() == 4 && (part == Part::Chord) == chordLine) {
+        (part == Part::Single ? singlePoints : part == Part::Chord ? chordPoints : linePoints)
+            .push_back({a[0], a[1], a[2], a[3], a[4], a[5], b[0], b[1], b[2], b[3]});
+        ++i;
+      } else if (a.size() == 2 && b.size() == 1 && l.size() > 40) {
+        ++noData;
+      }
+    }
+    EXPECT_EQ(noData, 0) << context << ": points without setting-out data";
+
+    // Set-out points of the line: the station to the printed 0.01 is a
+    // multiple of the step or an element's begin or end.
+    const auto checkLine = [&](const std::vector<SetOut>& points, double step, const char* what,
+                               const std::vector<P2>* chords) {
+      std::vector<double> seen;
+      std::vector<P2> exact;
+      for (const SetOut& o : points) {
+        double st = std::round(o.key / step) * step;
+        if (std::fabs(st - o.key) > 0.006) {
+          for (const Elem& e : c.road.els) {
+            if (std::fabs(e.endStation() - o.key) < 0.011) st = e.endStation();
+            if (std::fabs(e.beginStation - o.key) < 0.011) st = e.beginStation;
+          }
+        }
+        SCOPED_TRACE(context + " " + what + " at station " + std::to_string(o.key));
+        if (std::fabs(st - o.key) > 0.011) {
+          ADD_FAILURE() << "a station neither on the interval nor at an element's end";
+          continue;
+        }
+        seen.push_back(st);
+        const int ei = c.road.elementAt(st);
+        const OffsetElem oe = offsetElem(c, ei);
+        const P2 p = oe.point(st - oe.e.beginStation);
+        exact.push_back(p);
+        EXPECT_NEAR(o.x, p.x, 0.011);
+        EXPECT_NEAR(o.y, p.y, 0.011);
+        bool any = false;
+        if (chords) {
+          // Chord sides join chord points; tangent points printed among them
+          // in the chord-point part are no chord points.
+          for (std::size_t i = 0; i < chords->size() && !any; ++i)
+            for (std::size_t j = i + 1; j < std::min(chords->size(), i + 4) && !any; ++j)
+              any = fits(c.fromReferenceSide, o, p, (*chords)[i], (*chords)[j], false);
+        } else {
+          for (std::size_t i = 0; i + 1 < c.traverse.size() && !any; ++i)
+            any = fits(c.fromReferenceSide, o, p, c.traverse[i].p, c.traverse[i + 1].p);
+        }
+        EXPECT_TRUE(any) << "no side gives V1 " << o.v1 << " R1 " << o.r1 << " L1 " << o.l1 << " S " << o.s
+                         << " V2 " << o.v2 << " R2 " << o.r2 << " L2 " << o.l2;
+        ++lineChecked;
+      }
+      // Every station of the step within the line, once (those within 0.01
+      // of an element's begin are the element's begin).
+      const double first = std::floor(c.road.startStation / step) * step + step;
+      for (double st = first; st < c.road.endStation() - 0.011; st += step) {
+        bool atBegin = false;
+        for (const Elem& e : c.road.els) atBegin = atBegin || std::fabs(st - e.beginStation) < 0.0099;
+        if (atBegin) continue;
+        const auto count = std::count_if(seen.begin(), seen.end(), [&](double s) { return std::fabs(s - st) < 1e-6; });
+        EXPECT_EQ(count, 1) << context << ": " << what << " at station " << st;
+      }
+      return exact;
+    };
+    if (c.chordInterval == 0.0) {
+      checkLine(linePoints, c.interval, "line point", nullptr);
+    } else {
+      const std::vector<P2> chords = checkLine(chordPoints, c.chordInterval, "chord point", nullptr);
+      checkLine(fromChords, c.interval, "line point from the chord points", &chords);
+    }
+    // Single points.
+    for (const TraversePoint& s : c.singles) {
+      const auto it = std::find_if(singlePoints.begin(), singlePoints.end(),
+                                   [&](const SetOut& o) { return static_cast<int>(o.key) == s.number; });
+      SCOPED_TRACE(context + " single point " + std::to_string(s.number));
+      if (it == singlePoints.end()) {
+        ADD_FAILURE() << "not set out";
+        continue;
+      }
+      EXPECT_NEAR(it->x, s.p.x, 0.006);
+      EXPECT_NEAR(it->y, s.p.y, 0.006);
+      bool any = false;
+      for (std::size_t i = 0; i + 1 < c.traverse.size() && !any; ++i) any = fits(c.fromReferenceSide, *it, s.p, c.traverse[i].p, c.traverse[i + 1].p);
+      EXPECT_TRUE(any) << "no traverse side gives the printed values";
+      ++singleChecked;
+    }
+    if (failureCount() > before && (++failedCases <= 5 || std::getenv("CROSSCHECK_DUMP")))
+      dumpCase("2102", seed, deck, lst);
+  }
+  EXPECT_GT(lineChecked, 8000);
+  EXPECT_GT(singleChecked, 800);
+}
+
+}  // namespace
+}  // namespace liro::crosscheck
