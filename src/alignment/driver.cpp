@@ -118,6 +118,318 @@ int backwardMethod(const Storage& s, int g) {
   return (s.R(g, col::kYEnd) == -1.0 || !constantRadius(s, g)) ? 7 : 4;
 }
 
+// The walk along the alignment: one member function per step, each
+// returning the step that follows.
+class AlignmentWalk {
+ public:
+  AlignmentWalk(Context& context, double y0In, double x0In, const MethodCall& methodsIn, int dispatchLimitIn)
+      : run(context), s(context.alignment), methods(methodsIn), n(std::min(s.n, kMaxElements)), y0(y0In),
+        x0(x0In), dispatchLimit(dispatchLimitIn) {}
+
+  // Walks from `first` until the results are out.
+  void walk(Step first) {
+    Step step = first;
+    for (;;) {
+      run.tick();
+      switch (step) {
+        case Step::Main: step = startStep(); break;
+        case Step::Forward: step = passFixedRun(); break;
+        case Step::Scan: step = scanForward(); break;
+        case Step::SetForward: step = setForwardStep(); break;
+        case Step::OpenEnd: step = closeOpenEnd(); break;
+        case Step::CloseBack: step = closeBackward(); break;
+        case Step::Turn: step = turnAtGivenLength(); break;
+        case Step::Dispatch: step = dispatchMethod(); break;
+        case Step::Next: step = nextNotComputed(); break;
+        case Step::Abort: step = breakOff(); break;
+        case Step::Finish: step = finishWalk(); break;
+        case Step::FinishAll:
+          finishAll();
+          return;
+      }
+    }
+  }
+
+ private:
+  // Where the walk starts or starts again: from a fixed element, or backwards
+  // over unfixed elements at the start of the alignment.
+  Step startStep() {
+    if (s.M(w.from) < 0 && s.flag(w.from) != 1 && s.R(w.from, col::kCompLength) == 0.0) {
+      // The computation cannot start from an element that neither its
+      // own data nor a method has fixed (a first element short of
+      // conditions): break off there.
+      return Step::Abort;
+    }
+    if (s.M(w.from) != 0) {
+      return Step::Forward;
+    }
+    // The alignment begins with elements that are not fixed.
+    w.scan = w.from + 1;
+    while (w.scan <= n && (s.M(w.scan) == 10 || s.M(w.scan) < 1)) ++w.scan;
+    if (w.scan > n) {
+      return Step::Abort;
+    }
+    w.runStart = w.from;
+    w.until = w.scan;
+    return s.firstError > w.until ? Step::CloseBack : Step::Abort;
+  }
+
+  // Passes over the fixed group the walk stands on, towards the next element
+  // not fixed.
+  Step passFixedRun() {
+    w.method = 0;
+    w.scan = w.from;
+    if (w.scan >= n) {
+      return Step::Finish;
+    }
+    while (s.M(w.scan + 1) >= 11) {
+      ++w.scan;
+      if (w.scan >= n) {
+        return Step::Finish;
+      }
+    }
+    return Step::Scan;
+  }
+
+  // Looks ahead for the element that closes the step and chooses the forward
+  // method.
+  Step scanForward() {
+    ++w.scan;
+    while (w.scan <= n && s.M(w.scan) == 10) ++w.scan;
+    if (w.scan > n) {
+      return Step::Abort;
+    }
+    const int m = s.M(w.scan);
+    if (m == 0) {
+      if (w.method != 0) {
+        return Step::OpenEnd;
+      }
+      const double c9col = s.R(w.scan, col::kYEnd);
+      if (c9col == 1.0) {
+        w.method = marker(s.R(w.scan, col::kREnd)) ? 6 : 1;
+      } else if (c9col == -1.0) {
+        w.method = 5;
+      } else {
+        w.method = circleWithoutPoint(s, w.scan) ? kGapForward : 3;
+      }
+      w.key = w.scan;
+      return Step::Scan;  // scan on
+    }
+    if (m < 0) {
+      return Step::OpenEnd;
+    }
+    if (w.method != 0) {
+      return Step::SetForward;
+    }
+    // G follows the fixed run directly.
+    w.oneSidedFrom = w.from;
+    if (s.R(w.scan, col::kYEnd) == -1.0) {
+      if (marker(s.R(w.scan, col::kREnd))) {
+        w.method = 7;
+      } else {
+        w.method = (constantRadius(s, w.scan) || s.R(w.scan, col::kParam) != 0.0) ? 2 : 7;
+      }
+    } else if (!constantRadius(s, w.scan)) {
+      w.method = 7;
+      ++w.scan;
+      while (w.scan <= n && s.M(w.scan) == 10) ++w.scan;
+      if (w.scan > n) {
+        return Step::Abort;
+      }
+    } else {
+      w.method = 4;
+    }
+    return Step::SetForward;
+  }
+
+  // A forward step up to the element the scan stopped at.
+  Step setForwardStep() {
+    w.until = w.scan;
+    w.direction = 1;
+    return s.firstError > w.until ? Step::Dispatch : Step::Abort;
+  }
+
+  // An element the forward scan cannot close: the run up to the next fixed
+  // element is closed backwards from there.
+  Step closeOpenEnd() {
+    w.runStart = w.scan;
+    do {
+      ++w.scan;
+    } while (w.scan <= n && (s.M(w.scan) < 1 || s.M(w.scan) == 10));
+    if (w.scan > n) {
+      return Step::Abort;
+    }
+    w.until = w.scan;
+    return s.firstError > w.until ? Step::CloseBack : Step::Abort;
+  }
+
+  // Chooses the backward method from the fixed element the run ends at.
+  Step closeBackward() {
+    w.scan = w.until;
+    w.method = 0;
+    w.direction = -1;
+    --w.scan;
+    while (w.scan >= 1 && s.M(w.scan) == 10) --w.scan;
+    if (w.scan < 1) {
+      return Step::Abort;
+    }
+    const bool lengthOnL = marker(s.R(w.until, col::kLEnd));
+    if (s.M(w.scan) == 0) {
+      w.method = 2;
+    } else if (s.R(w.scan, col::kYEnd) == -1.0 || !constantRadius(s, w.scan)) {
+      if (s.R(w.scan, col::kYEnd) != -1.0) {
+        while (w.scan >= 1 && s.M(w.scan) != 0) --w.scan;
+        if (w.scan < 1) {
+          return Step::Abort;
+        }
+      }
+      if (lengthOnL) {
+        return Step::Turn;
+      }
+      w.method = 7;
+    } else {
+      if (lengthOnL || (s.R(w.until, col::kParam) != 0.0 && constantRadius(s, w.until))) {
+        return Step::Turn;
+      }
+      w.method = 4;
+    }
+    w.oneSidedFrom = w.scan;
+    w.backStop = w.scan;
+    return s.firstError > w.until ? Step::Dispatch : Step::Abort;
+  }
+
+  // The element closing the run has its length given: the walk turns and goes
+  // forward from it, or closes the run backwards once it is computed.
+  Step turnAtGivenLength() {
+    if (w.rememberedStart == 0) {
+      w.rememberedStart = w.from;
+      w.from = w.until;
+      w.backStop = w.scan;
+      return Step::Forward;
+    }
+    bool computed = false;
+    if (s.M(w.until) > 10) {
+      for (int e = w.until; e <= n && s.M(e) > 10; ++e) {
+        if (s.R(e, col::kCompLength) != 0.0) {
+          computed = true;
+          break;
+        }
+      }
+    } else {
+      computed = s.R(w.until, col::kCompLength) != 0.0;
+    }
+    if (computed) {
+      w.rememberedStart = 0;
+      w.method = backwardMethod(s, w.scan);
+      w.oneSidedFrom = w.scan;
+      w.backStop = w.scan;
+      return s.firstError > w.until ? Step::Dispatch : Step::Abort;
+    } else {
+      w.from = w.until;
+      w.backStop = w.scan;
+      return Step::Forward;
+    }
+  }
+
+  // Runs the chosen method and decides where the walk goes on.
+  Step dispatchMethod() {
+    if (++w.dispatches > dispatchLimit) {
+      // No deck may keep the methods going for ever.
+      reportComputationError(run, 3, s.R(w.from, col::kElNr));
+      for (int e = w.from + 1; e <= n; ++e) markNotComputed(s, e);
+      s.fullCount = n;
+      return Step::FinishAll;
+    }
+    s.status = 0;
+    dispatch(run, methods, w);
+    if (s.tracing()) traceDispatch(run, w);
+    if (s.status == kNoSolution) {
+      return Step::Abort;
+    } else if (w.direction == 1) {
+      if (w.rememberedStart != 0) {
+        w.from = w.rememberedStart;
+        return Step::Main;
+      } else {
+        return Step::Next;
+      }
+    } else if (w.backStop == 1) {
+      w.until = 1;
+      return Step::Next;
+    } else if (w.runStart == w.backStop) {
+      return Step::Forward;
+    } else {
+      w.until = w.backStop;
+      return Step::CloseBack;
+    }
+  }
+
+  // Goes on from the first element not yet computed.
+  Step nextNotComputed() {
+    w.until = std::max(w.until, 1);
+    while (w.until <= n && s.R(w.until, col::kCompLength) != 0.0) ++w.until;
+    w.from = std::max(w.until - 1, 1);
+    return Step::Forward;
+  }
+
+  // A method found no solution: message 3, the elements up to the next one
+  // fixed at both ends are not computed, and the walk starts again there.
+  Step breakOff() {
+    if (w.rememberedStart != 0) w.from = w.rememberedStart;
+    w.from = std::clamp(w.from, 1, n);
+    const double number = s.R(w.from, col::kElNr);
+    reportComputationError(run, 3, number);
+    if (number == s.e0) markNotComputed(s, w.from);
+    if (w.from == 1) markNotComputed(s, 1);
+    for (int e = w.from + 1;; ++e) {
+      if (e >= n) {
+        markNotComputed(s, e);
+        s.fullCount = e;
+        break;
+      }
+      if (s.flag(e) == 1) {
+        run.listing.empty();
+        run.listing.put(Line().t(" BEREGNING FORTSATT FRA ELEMENT NR. ").f(s.R(e, col::kElNr), 6, 0));
+        s.e0 = s.R(e, col::kElNr);
+        s.fullCount = 100;
+        w.from = e;
+        w.rememberedStart = 0;
+        w.runStart = 0;
+        w.backStop = 0;
+        return Step::Main;
+      }
+      markNotComputed(s, e);
+    }
+    return Step::FinishAll;
+  }
+
+  // The walk reached the last element: its open end is closed.
+  Step finishWalk() {
+    if (w.rememberedStart != 0) {
+      // A turned step ran to the end of the alignment: the run before the
+      // element it turned at was never closed.  Break off at its start.
+      return Step::Abort;
+    }
+    if (s.M(w.scan) == 2 || s.M(w.scan) == 12) finishLastElement(run);
+    return Step::FinishAll;
+  }
+
+  // The junction check, the stationing, the result listing and table 10.
+  void finishAll() {
+    checkJunctions(run);
+    computeStations(run, y0, x0);
+    printMainPoints(run);
+    storeTable10(run);
+  }
+
+  Walk w;
+  Context& run;
+  Storage& s;
+  const MethodCall& methods;
+  const int n;
+  const double y0, x0;
+  const int dispatchLimit;
+};
+
 }  // namespace
 
 // The solution methods.  Each leaves kNoSolution in the status word when it
@@ -177,7 +489,6 @@ void runAlignmentJob(Context& run) {
 void solveAlignment(Context& run, double y0, double x0, const MethodCall& methods) {
   Storage& s = run.alignment;
   const int n = std::min(s.n, kMaxElements);
-  Walk w;
   if (n < 1) {
     // Nothing to compute and nothing to list.
     computeStations(run, y0, x0);
@@ -193,283 +504,9 @@ void solveAlignment(Context& run, double y0, double x0, const MethodCall& method
     s.cur = n;
     reportTableError(run, 9, mn, 0.0, 1, 11);
   }
-  w.from = 1;
   if (s.firstError == 0) s.firstError = 101;
 
-  const int dispatchLimit = 20 * n + 20;
-  Step step = Step::Main;
-  for (;;) {
-    run.tick();
-    switch (step) {
-      case Step::Main: {
-        if (s.M(w.from) < 0 && s.flag(w.from) != 1 && s.R(w.from, col::kCompLength) == 0.0) {
-          // The computation cannot start from an element that neither its
-          // own data nor a method has fixed (a first element short of
-          // conditions): break off there.
-          step = Step::Abort;
-          break;
-        }
-        if (s.M(w.from) != 0) {
-          step = Step::Forward;
-          break;
-        }
-        // The alignment begins with elements that are not fixed.
-        w.scan = w.from + 1;
-        while (w.scan <= n && (s.M(w.scan) == 10 || s.M(w.scan) < 1)) ++w.scan;
-        if (w.scan > n) {
-          step = Step::Abort;
-          break;
-        }
-        w.runStart = w.from;
-        w.until = w.scan;
-        step = s.firstError > w.until ? Step::CloseBack : Step::Abort;
-        break;
-      }
-      case Step::Forward: {
-        w.method = 0;
-        w.scan = w.from;
-        step = Step::Scan;
-        if (w.scan >= n) {
-          step = Step::Finish;
-          break;
-        }
-        while (s.M(w.scan + 1) >= 11) {
-          ++w.scan;
-          if (w.scan >= n) {
-            step = Step::Finish;
-            break;
-          }
-        }
-        break;
-      }
-      case Step::Scan: {
-        ++w.scan;
-        while (w.scan <= n && s.M(w.scan) == 10) ++w.scan;
-        if (w.scan > n) {
-          step = Step::Abort;
-          break;
-        }
-        const int m = s.M(w.scan);
-        if (m == 0) {
-          if (w.method != 0) {
-            step = Step::OpenEnd;
-            break;
-          }
-          const double c9col = s.R(w.scan, col::kYEnd);
-          if (c9col == 1.0) {
-            w.method = marker(s.R(w.scan, col::kREnd)) ? 6 : 1;
-          } else if (c9col == -1.0) {
-            w.method = 5;
-          } else {
-            w.method = circleWithoutPoint(s, w.scan) ? kGapForward : 3;
-          }
-          w.key = w.scan;
-          break;  // scan on
-        }
-        if (m < 0) {
-          step = Step::OpenEnd;
-          break;
-        }
-        if (w.method != 0) {
-          step = Step::SetForward;
-          break;
-        }
-        // G follows the fixed run directly.
-        w.oneSidedFrom = w.from;
-        if (s.R(w.scan, col::kYEnd) == -1.0) {
-          if (marker(s.R(w.scan, col::kREnd))) {
-            w.method = 7;
-          } else {
-            w.method = (constantRadius(s, w.scan) || s.R(w.scan, col::kParam) != 0.0) ? 2 : 7;
-          }
-        } else if (!constantRadius(s, w.scan)) {
-          w.method = 7;
-          ++w.scan;
-          while (w.scan <= n && s.M(w.scan) == 10) ++w.scan;
-          if (w.scan > n) {
-            step = Step::Abort;
-            break;
-          }
-        } else {
-          w.method = 4;
-        }
-        step = Step::SetForward;
-        break;
-      }
-      case Step::SetForward:
-        w.until = w.scan;
-        w.direction = 1;
-        step = s.firstError > w.until ? Step::Dispatch : Step::Abort;
-        break;
-      case Step::OpenEnd: {
-        w.runStart = w.scan;
-        do {
-          ++w.scan;
-        } while (w.scan <= n && (s.M(w.scan) < 1 || s.M(w.scan) == 10));
-        if (w.scan > n) {
-          step = Step::Abort;
-          break;
-        }
-        w.until = w.scan;
-        step = s.firstError > w.until ? Step::CloseBack : Step::Abort;
-        break;
-      }
-      case Step::CloseBack: {
-        w.scan = w.until;
-        w.method = 0;
-        w.direction = -1;
-        --w.scan;
-        while (w.scan >= 1 && s.M(w.scan) == 10) --w.scan;
-        if (w.scan < 1) {
-          step = Step::Abort;
-          break;
-        }
-        const bool lengthOnL = marker(s.R(w.until, col::kLEnd));
-        if (s.M(w.scan) == 0) {
-          w.method = 2;
-        } else if (s.R(w.scan, col::kYEnd) == -1.0 || !constantRadius(s, w.scan)) {
-          if (s.R(w.scan, col::kYEnd) != -1.0) {
-            while (w.scan >= 1 && s.M(w.scan) != 0) --w.scan;
-            if (w.scan < 1) {
-              step = Step::Abort;
-              break;
-            }
-          }
-          if (lengthOnL) {
-            step = Step::Turn;
-            break;
-          }
-          w.method = 7;
-        } else {
-          if (lengthOnL || (s.R(w.until, col::kParam) != 0.0 && constantRadius(s, w.until))) {
-            step = Step::Turn;
-            break;
-          }
-          w.method = 4;
-        }
-        w.oneSidedFrom = w.scan;
-        w.backStop = w.scan;
-        step = s.firstError > w.until ? Step::Dispatch : Step::Abort;
-        break;
-      }
-      case Step::Turn: {
-        if (w.rememberedStart == 0) {
-          w.rememberedStart = w.from;
-          w.from = w.until;
-          w.backStop = w.scan;
-          step = Step::Forward;
-          break;
-        }
-        bool computed = false;
-        if (s.M(w.until) > 10) {
-          for (int e = w.until; e <= n && s.M(e) > 10; ++e) {
-            if (s.R(e, col::kCompLength) != 0.0) {
-              computed = true;
-              break;
-            }
-          }
-        } else {
-          computed = s.R(w.until, col::kCompLength) != 0.0;
-        }
-        if (computed) {
-          w.rememberedStart = 0;
-          w.method = backwardMethod(s, w.scan);
-          w.oneSidedFrom = w.scan;
-          w.backStop = w.scan;
-          step = s.firstError > w.until ? Step::Dispatch : Step::Abort;
-        } else {
-          w.from = w.until;
-          w.backStop = w.scan;
-          step = Step::Forward;
-        }
-        break;
-      }
-      case Step::Dispatch: {
-        if (++w.dispatches > dispatchLimit) {
-          // No deck may keep the methods going for ever.
-          reportComputationError(run, 3, s.R(w.from, col::kElNr));
-          for (int e = w.from + 1; e <= n; ++e) markNotComputed(s, e);
-          s.fullCount = n;
-          step = Step::FinishAll;
-          break;
-        }
-        s.status = 0;
-        dispatch(run, methods, w);
-        if (s.tracing()) traceDispatch(run, w);
-        if (s.status == kNoSolution) {
-          step = Step::Abort;
-        } else if (w.direction == 1) {
-          if (w.rememberedStart != 0) {
-            w.from = w.rememberedStart;
-            step = Step::Main;
-          } else {
-            step = Step::Next;
-          }
-        } else if (w.backStop == 1) {
-          w.until = 1;
-          step = Step::Next;
-        } else if (w.runStart == w.backStop) {
-          step = Step::Forward;
-        } else {
-          w.until = w.backStop;
-          step = Step::CloseBack;
-        }
-        break;
-      }
-      case Step::Next:
-        w.until = std::max(w.until, 1);
-        while (w.until <= n && s.R(w.until, col::kCompLength) != 0.0) ++w.until;
-        w.from = std::max(w.until - 1, 1);
-        step = Step::Forward;
-        break;
-      case Step::Abort: {
-        if (w.rememberedStart != 0) w.from = w.rememberedStart;
-        w.from = std::clamp(w.from, 1, n);
-        const double number = s.R(w.from, col::kElNr);
-        reportComputationError(run, 3, number);
-        if (number == s.e0) markNotComputed(s, w.from);
-        if (w.from == 1) markNotComputed(s, 1);
-        step = Step::FinishAll;
-        for (int e = w.from + 1;; ++e) {
-          if (e >= n) {
-            markNotComputed(s, e);
-            s.fullCount = e;
-            break;
-          }
-          if (s.flag(e) == 1) {
-            run.listing.empty();
-            run.listing.put(Line().t(" BEREGNING FORTSATT FRA ELEMENT NR. ").f(s.R(e, col::kElNr), 6, 0));
-            s.e0 = s.R(e, col::kElNr);
-            s.fullCount = 100;
-            w.from = e;
-            w.rememberedStart = 0;
-            w.runStart = 0;
-            w.backStop = 0;
-            step = Step::Main;
-            break;
-          }
-          markNotComputed(s, e);
-        }
-        break;
-      }
-      case Step::Finish:
-        if (w.rememberedStart != 0) {
-          // A turned step ran to the end of the alignment: the run before the
-          // element it turned at was never closed.  Break off at its start.
-          step = Step::Abort;
-          break;
-        }
-        if (s.M(w.scan) == 2 || s.M(w.scan) == 12) finishLastElement(run);
-        step = Step::FinishAll;
-        break;
-      case Step::FinishAll:
-        checkJunctions(run);
-        computeStations(run, y0, x0);
-        printMainPoints(run);
-        storeTable10(run);
-        return;
-    }
-  }
+  AlignmentWalk(run, y0, x0, methods, 20 * n + 20).walk(Step::Main);
 }
 
 }  // namespace liro::alignment

@@ -45,7 +45,10 @@ std::optional<Card> CardReader::next() {
     return c;
   }
   std::streambuf* buf = in_->rdbuf();
-  if (buf == nullptr) return std::nullopt;
+  if (buf == nullptr) {
+    endReached_ = true;
+    return std::nullopt;
+  }
   raw_.clear();
   raw_.reserve(kKeptBytes);
   bool any = false;
@@ -69,7 +72,10 @@ std::optional<Card> CardReader::next() {
   } catch (const std::exception& e) {
     throw DeckReadError(reasonOf(e));
   }
-  if (!any) return std::nullopt;
+  if (!any) {
+    endReached_ = true;
+    return std::nullopt;
+  }
   ++cardsRead_;
   if (cut) {
     // A multi-byte character cut at the end of the kept bytes is not kept.

@@ -43,6 +43,8 @@ class CardReader : public CardNotes {
   void giveBack(const Card& card);
 
   std::uint64_t cardsRead() const { return cardsRead_; }
+  // True once next() has met the end of the deck.
+  bool endReached() const { return endReached_; }
 
   // The console stream for warnings (none: warnings are dropped).
   void setWarnings(std::ostream* warnings) { warnings_ = warnings; }
@@ -60,6 +62,7 @@ class CardReader : public CardNotes {
   std::ostream* warnings_;
   std::optional<Card> pending_;
   std::uint64_t cardsRead_ = 0;
+  bool endReached_ = false;
   std::uint64_t warnings_given_ = 0;
   std::uint64_t lastIgnoredLine_ = 0;
   std::string raw_;  // the kept bytes of the current line

@@ -134,6 +134,8 @@ void jobLoop(Run& run, const ProgramTable& programs) {
     } else {
       skipJobDriver(run);
     }
+    // A driver that met the end of the deck ended its job without an end card.
+    if (run.deck.endReached()) run.deckEndedInJob = entry;
     // A table-10 card that could not be written ends the run here, not at
     // the end of the deck.
     if (!run.table10File) throw listing::WriteError("the table-10 file could not be written");

@@ -84,6 +84,7 @@ struct Run {
   common::TransferredProfiles profiles;
   int lastProgramRun = 0;     // 0, or 1..4 for 2101..2104
   int table10FileNamed = 0;   // 1 when the user named the table-10 file
+  int deckEndedInJob = 0;     // 1..4 when the deck ended inside a job of 2101..2104
 
   // Exports (--export DIR): the folder the programs write their export
   // files into (empty: no exports), and the first export file that could

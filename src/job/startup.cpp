@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -347,6 +348,13 @@ int runJobs(Run& run, const ProgramTable& programs, Console& console, const Outp
   for (const auto& e : run.jobErrors) {
     console.err << "liro: job " << e.job << " (" << orDash(e.program) << " " << orDash(e.computation)
                 << "): " << e.message << "\n";
+  }
+  // A job cut short by the end of the deck ends the run with its own status,
+  // whichever program read it (program 2101 stops the run itself).
+  if (status == kExitOk && run.deckEndedInJob >= 1 && run.deckEndedInJob <= 4) {
+    status = kExitEndOfDeck;
+    message = "the deck ends inside a " + std::to_string(2100 + run.deckEndedInJob) +
+              " job, before its end card (type 99)";
   }
   if (!message.empty()) console.err << "liro: " << message << "\n";
   if (status == kExitOk && !run.jobErrors.empty()) status = kExitJobErrors;

@@ -732,18 +732,24 @@ TEST(InterpretElements, CircleFixedByTwoPoints) {
 TEST(InterpretElements, ClothoidFixedByTwoPoints) {
   const Pose p0{6600.0, 1300.0, 0.8};
   const Pose p1 = alongClothoid(p0, 0.0, 1.0 / 300.0, 200.0 * 200.0 / 300.0);
-  // 2 cm further along the chord than the clothoid reaches.
+  // An end point further along the chord than the clothoid reaches.
   const double chord = std::hypot(p1.y - p0.y, p1.x - p0.x);
-  const Pose wrong{p0.y + (p1.y - p0.y) * (1.0 + 0.02 / chord), p0.x + (p1.x - p0.x) * (1.0 + 0.02 / chord), 0.0};
+  const auto beyond = [&](double metres) {
+    return Pose{p0.y + (p1.y - p0.y) * (1.0 + metres / chord), p0.x + (p1.x - p0.x) * (1.0 + metres / chord), 0.0};
+  };
   const struct {
     const char* name;
     double a;
     Pose end;
     const char* message;
+    bool exact;  // the directions are the clothoid's own
   } cases[] = {
-      {"points on the clothoid", 200.0, p1, ""},
-      {"end point 2 cm off", 200.0, wrong, "    1. FEIL I KLOTOIDEKOORDINATER"},
-      {"no parameter", 0.0, p1, "    1. RADIUS ELLER KLOTOIDEPARAMETER FEIL ANGITT"},
+      {"points on the clothoid", 200.0, p1, "", true},
+      // The chord tolerance is 0.015 m.
+      {"end point 1.45 cm off: accepted", 200.0, beyond(0.0145), "", false},
+      {"end point 1.55 cm off", 200.0, beyond(0.0155), "    1. FEIL I KLOTOIDEKOORDINATER", false},
+      {"end point 2 cm off", 200.0, beyond(0.02), "    1. FEIL I KLOTOIDEKOORDINATER", false},
+      {"no parameter", 0.0, p1, "    1. RADIUS ELLER KLOTOIDEPARAMETER FEIL ANGITT", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -754,8 +760,10 @@ TEST(InterpretElements, ClothoidFixedByTwoPoints) {
     const std::string lst = t.listingUtf8();
     if (std::string(c.message).empty()) {
       EXPECT_TRUE(lst.empty()) << lst;
-      EXPECT_NEAR(angleBetween(s.R(1, 19), p0.dir), 0.0, 1e-9);
-      EXPECT_NEAR(angleBetween(s.R(1, 20), p1.dir), 0.0, 1e-9);
+      if (c.exact) {
+        EXPECT_NEAR(angleBetween(s.R(1, 19), p0.dir), 0.0, 1e-9);
+        EXPECT_NEAR(angleBetween(s.R(1, 20), p1.dir), 0.0, 1e-9);
+      }
       EXPECT_EQ(s.M(1), 1);
     } else {
       EXPECT_EQ(count(lst, c.message), 1) << lst;

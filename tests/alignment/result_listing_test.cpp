@@ -203,6 +203,27 @@ TEST(PrintMainPoints, BlocksOfElementsNotComputed) {
   }
 }
 
+// A page holds 56 lines: the heading (14) and 14 elements of 3 lines fill it,
+// and the 15th still goes on it; the 16th begins the next page.
+TEST(PrintMainPoints, PageFullPast56Lines) {
+  const struct {
+    int elements;
+    std::size_t pages;
+  } cases[] = {{14, 1}, {15, 1}, {16, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.elements);
+    TestRun t;
+    Storage& s = t.run.alignment;
+    s.n = c.elements;
+    for (int e = 1; e <= c.elements; ++e) setRow(s, e, {static_cast<double>(e), 0, 0, 0, 1});
+    t.run.id.blank();
+    printMainPoints(t.run);
+    std::size_t ejects = 0;
+    for (const auto& line : lines(t.listingUtf8())) ejects += line == " \f   " ? 1 : 0;
+    EXPECT_EQ(ejects, c.pages);
+  }
+}
+
 TEST(PrintMainPoints, HeadingAndNewPageAbove56Lines) {
   TestRun t;
   Storage& s = t.run.alignment;

@@ -3,6 +3,8 @@
 // result pages and the transferred profiles.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,44 @@ TEST(IntersectionDeck, ResultPagesHoldTwelvePointsAndNumberFromOneInEveryJob) {
   EXPECT_EQ(count(text, "M E L L O M   E L E M E N T                      2"), 1);
   // A control-listing section for every nine intersections.
   EXPECT_EQ(count(text, kControlHeading), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The alignment a 2101 job leaves in the store and the same alignment given
+// as table-10 cards (full precision; an infinite radius, should the store
+// hold one as +-15999999934464.0, given as 0) give the same points.
+TEST(IntersectionDeck, AnAlignmentFromTheStoreGivesThePointsOfItsCards) {
+  const std::string alignment =
+      "90 LIRO-2101 A EKSEMPEL01 1\n91 A\n92 B\n93 C\n1 0 1 0 0 0\n2 1 0 0 0 0 0 0 0 0 0\n"
+      "2 1000 1191.067 2000 2059.104 0 0 0 0 1 5\n2 2 0 400 0 0 0 0 0 0 0\n2 3 400 400 0 100 0 0 0 0 0\n"
+      "2 4 400 0 150 0 0 0 0 0 0\n2 5 0 0 0 0 0 0 0 0 0\n2 1442.576 1566.898 2214.085 2370.750 0 0 0 0 1 5\n99\n";
+  // Offset lines 60 m inside the two clothoids, and 5 m outside the entry
+  // clothoid against the exit tangent's offset.
+  const std::string pairs = "1 1 2 60 60\n1 4 60 60 1300 2150\n1 2 4 -5 -5\n1 5 -5 -5 1500 2290\n";
+  liro::testing::JobTestRun first(alignment);
+  liro::Programs programs;
+  liro::job::jobLoop(first.run, liro::programTable(programs));
+  std::string cards;
+  char buf[200];
+  for (int r = 1; r <= 5; ++r) {
+    const auto& t = first.run.table10;
+    const auto radius = [](double v) { return std::fabs(v) >= 1.5e13 ? 0.0 : v; };
+    std::snprintf(buf, sizeof buf, "10 %d %.9f %.9f %.9f %.9f\n10 %.9f %.9f %.9f %.9f %.9f\n",
+                  static_cast<int>(t.V(r, 1)), t.V(r, 2), radius(t.V(r, 3)), radius(t.V(r, 4)), t.V(r, 5),
+                  t.V(r, 6), t.V(r, 7), t.V(r, 8), t.V(r, 9), t.V(r, 10));
+    cards += buf;
+  }
+  const auto results = [](const std::string& text) {
+    const auto at = text.find("  ELNR");
+    return at == std::string::npos ? std::string() : text.substr(at);
+  };
+  const std::string fromStore = results(runDeck(alignment + job(pairs + "99\n")).listingUtf8());
+  const std::string fromCards = results(runDeck(job(cards + pairs + "99\n")).listingUtf8());
+  ASSERT_FALSE(fromStore.empty());
+  EXPECT_EQ(fromStore, fromCards);
 }
 
 }  // namespace

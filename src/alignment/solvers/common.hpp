@@ -214,17 +214,19 @@ struct JoiningPoint {
   double turn = 0.0;  // chain turn
 };
 
-inline JoiningPoint joiningPoint(const Storage& s, int e, int side) {
+// The chain offsets come from the side's chain row, or from `chainRow` when
+// given (the one-sided method keeps its chain in row 94 either way).
+inline JoiningPoint joiningPoint(const Storage& s, int e, int side, int chainRow = 0) {
   const bool first = side == kFirstSide;
-  const double y = s.R(e, first ? 5 : 9), x = s.R(e, first ? 6 : 10);
-  const double offset = s.R(e, first ? 8 : 12);
-  const int chainRow = first ? kChainFirstRow : kChainSecondRow;
+  const double y = s.R(e, first ? col::kYStart : col::kYEnd), x = s.R(e, first ? col::kXStart : col::kXEnd);
+  const double offset = s.R(e, first ? col::kSBeg : col::kSEnd);
+  if (chainRow == 0) chainRow = first ? kChainFirstRow : kChainSecondRow;
   JoiningPoint j;
-  j.t = s.R(e, first ? 19 : 20);
+  j.t = s.R(e, first ? col::kOffDirStart : col::kOffDirEnd);
   const geometry::Point p = geometry::offsetRight({{x, y}, j.t}, offset);
   j.py = p.y;
   j.px = p.x;
-  const double len = s.R(e, 22);
+  const double len = s.R(e, col::kLengthCopy);
   if (s.R(e, col::kSEnd) != s.R(e, col::kSBeg) && len != 0.0 && len != kCentreOnlyLength) j.psi = std::atan2(s.R(e, col::kSEnd) - s.R(e, col::kSBeg), len);
   j.t1 = j.t + j.psi;
   const geometry::Point q = geometry::advance({p, j.t1}, chainAlong(s, chainRow), chainAcross(s, chainRow));

@@ -46,31 +46,11 @@ double arcOnCircle(const Storage& s, int f, int d, double thetaFrom, double thet
   return std::fabs(rf) * normalisedAngle((thetaTo - thetaFrom) * sgn(rf) * d);
 }
 
-// F's reference point, offset line and the chain end Q: forward from F's
-// start (direction column 19), backward from F's end (direction column 20).
-struct ChainEnd {
-  double t = 0.0;    // direction of F's offset line
-  double psi = 0.0;  // offset slope
-  double qy = 0.0, qx = 0.0, u = 0.0;  // chain end and its direction
-};
-
-ChainEnd commonStart(const Storage& s, int f, int d) {
-  const bool fwd = d > 0;
-  const double y = s.R(f, fwd ? 5 : 9), x = s.R(f, fwd ? 6 : 10);
-  const double dir = s.R(f, fwd ? 19 : 20);
-  const double off = s.R(f, fwd ? 8 : 12);
-  const geometry::Point p = geometry::offsetRight({{x, y}, dir}, off);
-  ChainEnd c;
-  const double len = s.R(f, 22);
-  if (s.R(f, col::kSEnd) != s.R(f, col::kSBeg) && len != 0.0 && len != kCentreOnlyLength) {
-    c.psi = std::atan2(s.R(f, col::kSEnd) - s.R(f, col::kSBeg), len);
-  }
-  c.t = c.psi + dir;
-  const geometry::Point q = geometry::advance({p, c.t}, s.R(94, 22), s.R(94, 23));
-  c.qy = q.y;
-  c.qx = q.x;
-  c.u = s.R(94, 24) + c.t;
-  return c;
+// F's joining point for the one-sided method: forward from F's start
+// (direction column 19), backward from F's end (direction column 20), the
+// chain offsets in row 94 either way.
+JoiningPoint oneSidedJoiningPoint(const Storage& s, int f, int d) {
+  return joiningPoint(s, f, d > 0 ? kFirstSide : kSecondSide, kChainFirstRow);
 }
 
 // Chains K alone in direction d.  A neighbour among elements 1..N keeps its
@@ -127,7 +107,7 @@ ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
   const RowSnapshot saved = placementOf(s, c);
   setSolverLength(s.R(c, col::kLBeg), lengthFromStart(s, c, l));
   pointAtLength(run, c, 1);
-  ClothoidPoint p{s.R(c, 23), s.R(c, 24), s.R(c, 19), s.R(c, 20), s.R(c, 22), s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
+  ClothoidPoint p{s.R(c, col::kPointY), s.R(c, col::kPointX), s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
   saved.restore(s);
   return p;
 }
@@ -143,11 +123,11 @@ struct Locus {
 Locus locusOnF(Context& run, int f, int k, double l) {
   Storage& s = run.alignment;
   const ClothoidPoint p = pointOnClothoid(run, f, l);
-  const geometry::Point end = geometry::advance({{p.ox, p.oy}, p.dir}, s.R(94, 22), s.R(94, 23));
+  const geometry::Point end = geometry::advance({{p.ox, p.oy}, p.dir}, chainAlong(s, kChainFirstRow), chainAcross(s, kChainFirstRow));
   Locus q;
   q.qy = end.y;
   q.qx = end.x;
-  q.u = s.R(94, 24) + p.dir;
+  q.u = chainTurn(s, kChainFirstRow) + p.dir;
   const double rk = s.R(k, col::kRBeg);
   q.cy = q.qy + rk * std::cos(q.u);
   q.cx = q.qx - rk * std::sin(q.u);
@@ -444,10 +424,10 @@ void kloClothoid(Context& run, int f, int k, int d) {
     if (std::fabs(s.R(f, col::kLBeg) - lp) >= 0.0001) {
       placed = true;
       pointAtLength(run, f, 1);
-      const double a = s.R(94, 22), c = s.R(94, 23);
-      const double dir = s.R(f, 22), sn = std::sin(dir), cs = std::cos(dir);
-      const double qy = s.R(f, 19) + sn * a + cs * c, qx = s.R(f, 20) + cs * a - sn * c;
-      const double u = s.R(94, 24) + dir;
+      const double a = chainAlong(s, kChainFirstRow), c = chainAcross(s, kChainFirstRow);
+      const double dir = s.R(f, col::kPointDir), sn = std::sin(dir), cs = std::cos(dir);
+      const double qy = s.R(f, col::kPointOffY) + sn * a + cs * c, qx = s.R(f, col::kPointOffX) + cs * a - sn * c;
+      const double u = chainTurn(s, kChainFirstRow) + dir;
       if (d > 0) {
         s.R(k, col::kYStart) = qy;
         s.R(k, col::kXStart) = qx;
@@ -544,9 +524,9 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
 
   const int fp = f + d + ((d > 0 && s.M(f) > 10) ? 1 : 0);
   const int kp = k - d;
-  s.R(94, 22) = 0.0;
-  s.R(94, 23) = 0.0;
-  s.R(94, 24) = 0.0;
+  chainAlong(s, kChainFirstRow) = 0.0;
+  chainAcross(s, kChainFirstRow) = 0.0;
+  chainTurn(s, kChainFirstRow) = 0.0;
   const bool chain = fp - d != kp;
   if (chain) {
     if ((kp - fp) * d < 0 || fp < 1 || fp > s.n || kp < 1 || kp > s.n) return noSolution();
@@ -676,29 +656,29 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
       }
     }
   }
-  s.R(k, 19) = s.R(k, col::kDirStart);
-  s.R(k, 20) = s.R(k, col::kDirEnd);
-  s.R(k, 22) = s.R(k, col::kCompLength);
+  s.R(k, col::kOffDirStart) = s.R(k, col::kDirStart);
+  s.R(k, col::kOffDirEnd) = s.R(k, col::kDirEnd);
+  s.R(k, col::kLengthCopy) = s.R(k, col::kCompLength);
 }
 
 void oneSidedFromLine(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***GRA", f, k, d);
-  const ChainEnd c = commonStart(s, f, d);
-  const double st = std::sin(c.t), ct = std::cos(c.t);
+  const JoiningPoint c = oneSidedJoiningPoint(s, f, d);
+  const double st = std::sin(c.t1), ct = std::cos(c.t1);
   const double sign = (d > 0 ? 1.0 : -1.0) * std::cos(std::fabs(c.psi));
   const double gy = gY(s), gx = gX(s);
   const double rk = s.R(k, col::kRBeg);
   if (isClothoid(s, k)) {
     placeClothoid(run, k, d, c.qy, c.qx, c.u);
     double l = 0.0, py = 0.0, px = 0.0;
-    if (!searchOnClothoidK(run, f, k, d, LocusKind::ParallelToLine, c.t, 0.0, l, py, px)) return;
+    if (!searchOnClothoidK(run, f, k, d, LocusKind::ParallelToLine, c.t1, 0.0, l, py, px)) return;
     lengthOnFirst(s) = ((gy - py) * st + (gx - px) * ct) * sign;
     return;
   }
   if (rk == 0.0) {
     // K's line through the chain end meets the line through G parallel to F.
-    if (std::fabs(std::sin(c.u - c.t)) < 1e-9) {
+    if (std::fabs(std::sin(c.u - c.t1)) < 1e-9) {
       s.status = kNoSolution;
       return;
     }
@@ -721,7 +701,7 @@ void oneSidedFromLine(Context& run, int f, int k, int d) {
 void oneSidedFromCircle(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KREI", f, k, d);
-  const ChainEnd c = commonStart(s, f, d);
+  const JoiningPoint c = oneSidedJoiningPoint(s, f, d);
   const double zy = s.R(f, col::kCentreY), zx = s.R(f, col::kCentreX);
   const double gy = gY(s), gx = gX(s);
   const double dG = std::hypot(gy - zy, gx - zx);
@@ -730,7 +710,7 @@ void oneSidedFromCircle(Context& run, int f, int k, int d) {
   if (isClothoid(s, k)) {
     placeClothoid(run, k, d, c.qy, c.qx, c.u);
     double l = 0.0, py = 0.0, px = 0.0;
-    if (!searchOnClothoidK(run, f, k, d, LocusKind::AboutCentre, c.t, dG, l, py, px)) return;
+    if (!searchOnClothoidK(run, f, k, d, LocusKind::AboutCentre, c.t1, dG, l, py, px)) return;
     candidateY(s, 96) = py;
     candidateX(s, 96) = px;
     lengthOnFirst(s) = arcOnCircle(s, f, d, directionTo(zy, zx, py, px), thetaG);
@@ -790,7 +770,7 @@ void perpendicularFootOnClothoid(Context& run, double& z1, double z2, int c) {
   auto trial = [&](double l, double& dist, double& along) {
     setSolverLength(s.R(c, col::kLBeg), l);
     pointAtLength(run, c, 1);
-    const double th = s.R(c, 22), py = s.R(c, 19), px = s.R(c, 20);
+    const double th = s.R(c, col::kPointDir), py = s.R(c, col::kPointOffY), px = s.R(c, col::kPointOffX);
     dist = (gy - py) * std::cos(th) - (gx - px) * std::sin(th);
     along = (gy - py) * std::sin(th) + (gx - px) * std::cos(th);
     saved.restore(s);
