@@ -133,7 +133,7 @@ void setOutChain(Context& c, int first, int last) {
   const int startEntry = s.firstStationElement;
   int mainIndex = startEntry;
   const int startRow = static_cast<int>(s.mainLine.at(startEntry, 4));
-  int found = 0;
+  int found = 0, lastSetOutRow = 0;
   s.previousHlStation = s.previousJlStation = 0.0;
   s.previousJlX = s.previousJlY = 0.0;
   s.pending = 0;
@@ -146,7 +146,11 @@ void setOutChain(Context& c, int first, int last) {
                              nextIndex < s.nextMainLineEntry;
     ReferenceLine line;
     const int n = findCrossedRow(c, r, found, first, last, line);
-    found = n;  // -1 when the normal met nothing: the next search starts at the chain's first row
+    // -1 when the normal met nothing: the next search starts at the chain's
+    // first row, or, once the chain has given points, at the row of the last
+    // one (past the chain's end a search from its first row would find the
+    // chain again where the road bends back, far from the station).
+    found = n > 0 ? n : (lastSetOutRow > 0 ? lastSetOutRow : n);
     bool setOut = false;
     if (n > 0) {
       const ElementKind kind = adjustedKind(s, n);
@@ -191,9 +195,12 @@ void setOutChain(Context& c, int first, int last) {
         s.groupCount = 0;
       } else if (std::hypot(p.x - s.stations.at(r, 2), p.y - s.stations.at(r, 3)) > kNormalReach) {
         // The normal meets the adjusted line only beyond the reach the search
-        // gives it (a road that bends back on itself): no point at this station.
+        // gives it (a road that bends back on itself): no point at this
+        // station, and the next search starts where the last point was found.
+        found = lastSetOutRow;
       } else {
         setOut = true;
+        lastSetOutRow = n;
         PointQuantities& q = s.q;
         const double mx = s.stations.at(r, 2), my = s.stations.at(r, 3);
         const double jlStation = begin + run;
@@ -273,7 +280,7 @@ void setOutChain(Context& c, int first, int last) {
           x.chord = q.chord;
           s.exportRows.add(x);
         }
-        listStation(c, truncated(s.mainLine.at(mainIndex, 2)), truncated(rowNumber + 0.02), begin);
+        listStation(c, truncated(s.mainLine.at(mainIndex, 2)), rowNumber, begin);
         s.previousJlX = q.jlX;
         s.previousJlY = q.jlY;
         havePrevious = true;

@@ -19,6 +19,7 @@ using liro::alignment::pointAtLength;
 using liro::alignment::clothoidPointAtRadius;
 using liro::alignment::intersectTwoLines;
 using liro::alignment::Storage;
+namespace col = liro::alignment::col;
 using liro::alignment::kInfiniteRadius;
 using liro::testing::Pose;
 using liro::testing::TestRun;
@@ -355,7 +356,7 @@ TEST(PointAtLength, LengthTakenFromTheEndSide) {
   EXPECT_DOUBLE_EQ(s.R(1, 24), 70.0);
 }
 
-// Regression: an element of length 0 in column 22 divided by zero.
+// An element of length 0 (column 22) gets the start offset, no division by zero.
 TEST(PointAtLength, ZeroLengthGivesTheStartOffset) {
   TestRun t;
   Storage& s = t.run.alignment;
@@ -378,6 +379,33 @@ TEST(PointAtLength, LargeOffsetKeepsItsSide) {
   EXPECT_EQ(s.cur, 2);
   EXPECT_NE(t.listingUtf8().find("\n ELEMENT    4. USANNSYNLIG SIDEMÅL  120.00\n"), std::string::npos)
       << t.listingUtf8();
+}
+
+// The offset message starts at 99 m, on either side.
+TEST(PointAtLength, OffsetMessageFrom99Metres) {
+  const struct {
+    double offset;
+    const char* message;  // "" none
+  } cases[] = {
+      {98.99, ""},
+      {99.0, "\n ELEMENT    4. USANNSYNLIG SIDEMÅL   99.00\n"},
+      {-98.99, ""},
+      {-99.0, "\n ELEMENT    4. USANNSYNLIG SIDEMÅL   99.00\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    TestRun t;
+    Storage& s = t.run.alignment;
+    s.R(4, col::kElNr) = 4.0, s.R(4, col::kLengthCopy) = 100.0, s.R(4, col::kLBeg) = 50.0;
+    s.R(4, col::kSBeg) = c.offset, s.R(4, col::kSEnd) = c.offset;
+    pointAtLength(t.run, 4, 0);
+    EXPECT_DOUBLE_EQ(s.R(4, col::kPointOffY), c.offset);
+    if (std::string(c.message).empty()) {
+      EXPECT_EQ(t.listingUtf8(), "");
+    } else {
+      EXPECT_NE(t.listingUtf8().find(c.message), std::string::npos) << t.listingUtf8();
+    }
+  }
 }
 
 // With k = 0 a point outside the element is reported; k = 1 takes it as it is.

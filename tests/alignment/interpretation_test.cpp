@@ -118,7 +118,7 @@ TEST(CircleThroughEnds, CircleThroughTwoPoints) {
   }
 }
 
-// Regression: coincident points or a chord beyond the diameter gave NaN.
+// Coincident points or a chord beyond the diameter give a message, never NaN.
 TEST(CircleThroughEnds, NoCircleNoNaN) {
   {
     TestRun t;
@@ -260,9 +260,8 @@ TEST(TakeOverFromTable10, TakeOverForwardAndReversed) {
   }
 }
 
-// Regression: a record that did not fit still wrote its parameter and radii
-// into the element.  Records that do not fit leave the element as it was; the
-// first one that fits is taken over.
+// Records that do not fit leave the element as it was; the first one that
+// fits is taken over.
 TEST(TakeOverFromTable10, RecordsThatDoNotFitLeaveTheElement) {
   const Pose p1{1.0, 2.0, 0.0}, p2{3.0, 4.0, 0.0}, q1{10.0, 20.0, 0.0}, q2{30.0, 40.0, 0.0};
   TestRun t;
@@ -302,9 +301,8 @@ TEST(TakeOverFromTable10, RecordsThatDoNotFitLeaveTheElement) {
   EXPECT_EQ(count(v.listingUtf8(), "    4. ELEMENT MANGLER I TABELL 2 ELLER 10"), 1);
 }
 
-// Regression: a clothoid given without its parameter counted as one "of the
-// same parameter" as a line or circle record (value 5 is 0 there), and was
-// turned into a circle, or into two infinite radii, without a message.
+// A clothoid given without its parameter does not take over a line or circle
+// record (whose value 5 is 0): it stays a clothoid, or is reported.
 TEST(TakeOverFromTable10, ClothoidWithoutParameterDoesNotTakeALineOrCircle) {
   const Pose p1{1.0, 2.0, 0.0}, p2{3.0, 4.0, 0.0};
   const struct {
@@ -464,8 +462,7 @@ TEST(InterpretElements, ClothoidWithTheWrongRadiusSign) {
   }
 }
 
-// Regression: the last element looked at row N + 1, left over from an earlier
-// job, as its neighbour.
+// The last element has no neighbour after it, whatever row N + 1 holds.
 TEST(InterpretElements, NoNeighbourBeyondTheLastElement) {
   TestRun t;
   Storage& s = t.run.alignment;
@@ -732,18 +729,24 @@ TEST(InterpretElements, CircleFixedByTwoPoints) {
 TEST(InterpretElements, ClothoidFixedByTwoPoints) {
   const Pose p0{6600.0, 1300.0, 0.8};
   const Pose p1 = alongClothoid(p0, 0.0, 1.0 / 300.0, 200.0 * 200.0 / 300.0);
-  // 2 cm further along the chord than the clothoid reaches.
+  // An end point further along the chord than the clothoid reaches.
   const double chord = std::hypot(p1.y - p0.y, p1.x - p0.x);
-  const Pose wrong{p0.y + (p1.y - p0.y) * (1.0 + 0.02 / chord), p0.x + (p1.x - p0.x) * (1.0 + 0.02 / chord), 0.0};
+  const auto beyond = [&](double metres) {
+    return Pose{p0.y + (p1.y - p0.y) * (1.0 + metres / chord), p0.x + (p1.x - p0.x) * (1.0 + metres / chord), 0.0};
+  };
   const struct {
     const char* name;
     double a;
     Pose end;
     const char* message;
+    bool exact;  // the directions are the clothoid's own
   } cases[] = {
-      {"points on the clothoid", 200.0, p1, ""},
-      {"end point 2 cm off", 200.0, wrong, "    1. FEIL I KLOTOIDEKOORDINATER"},
-      {"no parameter", 0.0, p1, "    1. RADIUS ELLER KLOTOIDEPARAMETER FEIL ANGITT"},
+      {"points on the clothoid", 200.0, p1, "", true},
+      // The chord tolerance is 0.015 m.
+      {"end point 1.45 cm off: accepted", 200.0, beyond(0.0145), "", false},
+      {"end point 1.55 cm off", 200.0, beyond(0.0155), "    1. FEIL I KLOTOIDEKOORDINATER", false},
+      {"end point 2 cm off", 200.0, beyond(0.02), "    1. FEIL I KLOTOIDEKOORDINATER", false},
+      {"no parameter", 0.0, p1, "    1. RADIUS ELLER KLOTOIDEPARAMETER FEIL ANGITT", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -754,8 +757,10 @@ TEST(InterpretElements, ClothoidFixedByTwoPoints) {
     const std::string lst = t.listingUtf8();
     if (std::string(c.message).empty()) {
       EXPECT_TRUE(lst.empty()) << lst;
-      EXPECT_NEAR(angleBetween(s.R(1, 19), p0.dir), 0.0, 1e-9);
-      EXPECT_NEAR(angleBetween(s.R(1, 20), p1.dir), 0.0, 1e-9);
+      if (c.exact) {
+        EXPECT_NEAR(angleBetween(s.R(1, 19), p0.dir), 0.0, 1e-9);
+        EXPECT_NEAR(angleBetween(s.R(1, 20), p1.dir), 0.0, 1e-9);
+      }
       EXPECT_EQ(s.M(1), 1);
     } else {
       EXPECT_EQ(count(lst, c.message), 1) << lst;

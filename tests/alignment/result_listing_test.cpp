@@ -164,8 +164,8 @@ TEST(PrintMainPoints, ClothoidRadiusThatTheParameterHardlyReachesIsStraight) {
   EXPECT_EQ(s.R(1, col::kREnd), -300.0);
 }
 
-// Regression: an element number too large for an integer (a radius typed
-// into the number field) was converted without a check.
+// An element number too large for an integer (a radius typed into the number
+// field) is printed as asterisks, without an unchecked conversion.
 TEST(PrintMainPoints, ElementNumberTooLargeForItsField) {
   TestRun t;
   Storage& s = t.run.alignment;
@@ -200,6 +200,27 @@ TEST(PrintMainPoints, BlocksOfElementsNotComputed) {
     printMainPoints(t.run);
     EXPECT_EQ(body(t.listingUtf8()), (std::vector<std::string>{"", c.first, c.second})) << c.rb;
     EXPECT_EQ(s.firstError, 0);
+  }
+}
+
+// A page holds 56 lines: the heading (14) and 14 elements of 3 lines fill it,
+// and the 15th still goes on it; the 16th begins the next page.
+TEST(PrintMainPoints, PageFullPast56Lines) {
+  const struct {
+    int elements;
+    std::size_t pages;
+  } cases[] = {{14, 1}, {15, 1}, {16, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.elements);
+    TestRun t;
+    Storage& s = t.run.alignment;
+    s.n = c.elements;
+    for (int e = 1; e <= c.elements; ++e) setRow(s, e, {static_cast<double>(e), 0, 0, 0, 1});
+    t.run.id.blank();
+    printMainPoints(t.run);
+    std::size_t ejects = 0;
+    for (const auto& line : lines(t.listingUtf8())) ejects += line == " \f   " ? 1 : 0;
+    EXPECT_EQ(ejects, c.pages);
   }
 }
 

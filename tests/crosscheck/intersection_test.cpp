@@ -56,7 +56,7 @@ Case drawCase(Dice& dice) {
     Pose at = re.at(s);
     at.dir += dice.sign() * testing::toRadians(dice.uniform(40.0, 160.0));
     Elem x;
-    x.nr = 101 + k;
+    x.nr = 901 + k;
     x.length = mm(dice.uniform(60.0, 250.0));
     if (dice.chance(0.3)) x.rBeg = x.rEnd = std::round(dice.uniform(80.0, 600.0)) * dice.sign();
     const double f = dice.chance(0.2) ? dice.uniform(0.0, 0.05) : dice.uniform(0.2, 0.8);  // side road from the edge
@@ -159,7 +159,7 @@ bool behindOrigin(const OffsetElem& oe, double s) {
 TEST(CrossCheckIntersection, RandomRoadsCrossedByLinesAndArcs) {
   int checked = 0, failedCases = 0, behind = 0;
   for (unsigned seed = 1; seed <= 200; ++seed) {
-    Dice dice(seed * 7919u + 17u);
+    Dice dice((seed + seedShift()) * 7919u + 17u);
     const Case c = drawCase(dice);
     std::vector<Elem> all = c.road.els;
     all.insert(all.end(), c.crossings.begin(), c.crossings.end());
@@ -223,7 +223,7 @@ namespace {
 TEST(CrossCheckIntersection, PointsSetOutFromATraverse) {
   int checked = 0;
   for (unsigned seed = 1; seed <= 40; ++seed) {
-    Dice dice(seed * 7919u + 17u);
+    Dice dice((seed + seedShift()) * 7919u + 17u);
     const Case c = drawCase(dice);
     Dice more(seed + 99u);
     const std::vector<TraversePoint> traverse = drawTraverse(more, c.road, 1);

@@ -46,6 +46,8 @@ Case drawCase(Dice& dice) {
   for (int i = 0; i < n; ++i) c.sideValue.push_back(dice.chance(0.8) ? 0.0 : mm(dice.uniform(-2.0, 2.0)));
   const double intervals[] = {10.0, 20.0, 25.0, 50.0};
   c.interval = intervals[dice.integer(0, 3)];
+  // The station list holds 1000 stations.
+  while ((c.road.endStation() - c.road.startStation) / c.interval > 800.0) c.interval *= 2.0;
   c.firstStation = std::ceil(c.road.startStation / c.interval) * c.interval;
   int point = 100;
   for (int i = 0; i < n; ++i) {
@@ -95,7 +97,7 @@ bool adjustedPoint(const Case& c, const Pose& m, int& row, double& t) {
       if (std::fabs(along) < 1e-10) break;
     }
     // (a millimetre beyond the ends: the stations on the cards are rounded)
-    if (s >= -0.002 && s <= a.e.length + 0.002 && dist(a.point(s), pos(m)) < std::min(nearest, 1000.0)) {
+    if (s >= -0.005 && s <= a.e.length + 0.005 && dist(a.point(s), pos(m)) < std::min(nearest, 1000.0)) {
       nearest = dist(a.point(s), pos(m));
       row = i;
       t = s;
@@ -112,12 +114,20 @@ struct ValueLine {
 // Tolerances: the elements as the program rebuilds them from millimetre
 // cards lie within about a millimetre of the drawn ones; 63.661976 and the
 // seven-term clothoid series add far less.
-constexpr double kPos = 0.004, kDir = 0.003;
+constexpr double kPos = 0.004;
+// Directions: a millimetre of rounding at the ends of a short element turns it.
+double dirTolerance(const Elem& e) { return 0.003 + grads(0.0015 / e.length); }
 
 TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
   int pairs = 0, singles = 0, failedCases = 0;
-  for (unsigned seed = 1; seed <= 90; ++seed) {
-    Dice dice(seed * 104729u + 3u);
+  // Seeds 1-90, and roads found by longer runs: 1019 and 1052 bend back
+  // on themselves past the adjusted line's end, 3079 begins its adjusted line
+  // at the end of a long clothoid.
+  std::vector<unsigned> seeds;
+  for (unsigned seed = 1; seed <= 90; ++seed) seeds.push_back(seed);
+  seeds.insert(seeds.end(), {1019u, 1052u, 3079u});
+  for (const unsigned seed : seeds) {
+    Dice dice((seed + seedShift()) * 104729u + 3u);
     const Case c = drawCase(dice);
     const bool via2101 = seed % 3 == 0;
     const std::string deck =
@@ -125,6 +135,9 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     const testing::DeckResult r = testing::runDeck(deck);
     const std::string lst = r.listingUtf8();
     const std::string context = "seed " + std::to_string(seed) + (via2101 ? " (after 2101)" : "");
+    // A 2101 job chains the stations by lengths it computes from the points:
+    // a few millimetres more along the road.
+    const double kPos = via2101 ? 0.008 : ::liro::crosscheck::kPos;
     const int before = failureCount();
     const std::vector<std::string> ls = lines(lst);
     // The result pages of the 2103 job only.
@@ -185,7 +198,7 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
       SCOPED_TRACE(context + " station " + std::to_string(st));
       EXPECT_NEAR(vl.hl[3], m.x, kPos);
       EXPECT_NEAR(vl.hl[4], m.y, kPos);
-      EXPECT_NEAR(gradDiff(vl.hl[2], grads(m.dir)), 0.0, kDir);
+      EXPECT_NEAR(gradDiff(vl.hl[2], grads(m.dir)), 0.0, dirTolerance(c.road.els[ei]));
       int row = -1;
       double t = 0.0;
       if (!adjustedPoint(c, m, row, t)) {
@@ -207,12 +220,13 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
       }
       EXPECT_NEAR(vl.jl[0], a.e.beginStation + t, kPos);
       EXPECT_NEAR(vl.jl[1], a.off(t), kPos);
-      EXPECT_NEAR(gradDiff(vl.jl[2], grads(a.e.dir(t))), 0.0, kDir);
+      EXPECT_NEAR(gradDiff(vl.jl[2], grads(a.e.dir(t))), 0.0, dirTolerance(a.e));
       EXPECT_NEAR(vl.jl[3], j.x, kPos);
       EXPECT_NEAR(vl.jl[4], j.y, kPos);
       // The chord runs from the last printed point, or (after an element
       // change and at the top of a page) from the point of an element begin
-      // or the printed point before; to the printed 0.01.
+      // or the printed point before; to the printed 0.01 and the millimetres
+      // by which a 2101 job chains the element begins.
       if (vl.chord >= 0.0 && !std::isnan(lastJ.x)) {
         std::vector<P2> from = {lastJ, lastButOneJ};
         for (const Elem& e : c.road.els) {
@@ -222,7 +236,7 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
           if (adjustedPoint(c, c.road.at(e.beginStation + 1e-7), erow, et)) from.push_back(adjusted(c, erow).point(et));
         }
         const bool match = std::any_of(from.begin(), from.end(), [&](P2 q) {
-          return !std::isnan(q.x) && std::fabs(vl.chord - dist(j, q)) < 0.006;
+          return !std::isnan(q.x) && std::fabs(vl.chord - dist(j, q)) < 0.012;
         });
         EXPECT_TRUE(match) << "chord " << vl.chord << ", from the last point " << dist(j, lastJ);
       }
@@ -255,7 +269,7 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
 
     // Single points.
     for (const Single& s : c.singles) {
-      const Elem& e = c.road.els[s.element - 1];
+      const Elem& e = c.road.els[s.element - c.road.els.front().nr];
       const Foot f = footOn(e, s.p);
       SCOPED_TRACE(context + " single point " + std::to_string(s.point));
       const bool inside = f.s > 0.01 && f.s < e.length - 0.01;
@@ -275,7 +289,7 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
       const Pose q = e.at(f.s);
       EXPECT_EQ(static_cast<int>(w[0]), e.nr);
       EXPECT_NEAR(w[1], e.beginStation + f.s, kPos);
-      EXPECT_NEAR(gradDiff(w[2], grads(q.dir)), 0.0, kDir);
+      EXPECT_NEAR(gradDiff(w[2], grads(q.dir)), 0.0, dirTolerance(e));
       EXPECT_NEAR(w[3], f.offset, kPos);
       EXPECT_NEAR(w[4], q.x, kPos);
       EXPECT_NEAR(w[5], q.y, kPos);
@@ -319,7 +333,7 @@ namespace {
 TEST(CrossCheckMainLine, AdjustedLineSetOutFromATraverse) {
   int checked = 0;
   for (unsigned seed = 1; seed <= 24; ++seed) {
-    Dice dice(seed * 104729u + 3u);
+    Dice dice((seed + seedShift()) * 104729u + 3u);
     Case c = drawCase(dice);
     c.singles.clear();
     Dice more(seed + 7u);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -192,10 +193,12 @@ inline Road drawRoad(Dice& dice, int curves) {
     at = {dice.uniform(1000.0, 50000.0), dice.uniform(1000.0, 50000.0), dice.uniform(0.0, 2.0 * M_PI)};
   }
   double station = dice.chance(0.5) ? 0.0 : mm(dice.uniform(0.0, 20000.0));
+  const int numbers[] = {1, 1, 11, 101};  // element numbers from 1, or in the hundreds of a road's section
+  const int firstNumber = numbers[dice.integer(0, 3)];
   road.startStation = station;
   const auto add = [&](double r0, double r1, double a, double len) {
     Elem e;
-    e.nr = static_cast<int>(road.els.size()) + 1;
+    e.nr = firstNumber + static_cast<int>(road.els.size());
     e.rBeg = r0;
     e.rEnd = r1;
     e.a = a;
@@ -279,6 +282,12 @@ inline std::vector<std::string> lines(const std::string& text) {
   std::string l;
   while (std::getline(in, l)) out.push_back(l);
   return out;
+}
+
+// CROSSCHECK_SEEDS=N draws other roads (seed + N) for a longer look by hand.
+inline unsigned seedShift() {
+  const char* v = std::getenv("CROSSCHECK_SEEDS");
+  return v ? static_cast<unsigned>(std::strtoul(v, nullptr, 10)) : 0u;
 }
 
 // Failures of the running test so far.

@@ -74,7 +74,7 @@ std::string traverseJob(const Case& c, bool withCards) {
 TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
   int lineChecked = 0, singleChecked = 0, failedCases = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
-    Dice dice(seed * 15485863u + 11u);
+    Dice dice((seed + seedShift()) * 15485863u + 11u);
     const Case c = drawCase(dice);
     const bool via2101 = seed % 3 == 0;
     const std::string deck =

@@ -313,6 +313,36 @@ TEST(StoreFixedElement, HandsTheFixedPointToTheNeighbour) {
   }
 }
 
+// A clothoid shorter than 0.03 m (single precision) gets no tangent
+// intersection point; from 0.03 m on it gets one.
+TEST(StoreFixedElement, ShortClothoidHasNoTangentPoint) {
+  const struct {
+    double length;
+    bool tangentPoint;
+  } cases[] = {{0.0299, false}, {0.03, true}, {1.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    testing::TestRun tr;
+    Storage& s = tr.run.alignment;
+    s.n = 2;
+    putFixedLine(s, 1, 1000.0, 2000.0, 0.5, 100.0);
+    s.R(1, col::kDirEnd) = 0.6;
+    s.R(1, col::kRBeg) = kInfiniteRadius;
+    s.R(1, col::kREnd) = 300.0;
+    s.R(1, col::kParam) = 150.0;
+    putOpen(s, 2, 300.0);
+    s.R(1, col::kLBeg) = c.length;
+    s.R(1, col::kLEnd) = 0.0;
+    s.R(1, col::kTangentY) = 7.0;
+    s.R(1, col::kTangentX) = 7.0;
+    s.savedBefore = 0;
+    storeFixedElement(tr.run, 1, 2);
+    ASSERT_EQ(s.R(1, col::kCompLength), c.length);
+    const bool written = s.R(1, col::kTangentY) != 0.0 || s.R(1, col::kTangentX) != 0.0;
+    EXPECT_EQ(written, c.tangentPoint);
+  }
+}
+
 TEST(StoreFixedElement, AnEndPointWithYEqualToMinusXIsAPoint) {
   // Local coordinates (50, -50) add up to 0 but are a point: the element
   // keeps its own start.
@@ -450,8 +480,7 @@ TEST(GapMethod, TracingAddsLinesAndChangesNothing) {
 }
 
 TEST(GapMethod, TraceShowsEveryChainingAlsoOfAnEmptyChain) {
-  // Regression: the chainings of empty chains were skipped, and with them
-  // their trace lines.
+  // Every chaining is run and traced, an empty chain too.
   testing::TestRun tr;
   Storage& s = tr.run.alignment;
   fill(s, kGaps[0]);
