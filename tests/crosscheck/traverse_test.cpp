@@ -21,6 +21,7 @@ struct Case {
   std::vector<TraversePoint> singles;
   bool fromReferenceSide = false;  // V5
   double chordInterval = 0.0;      // table 4: chord points, then the line from them
+  std::vector<double> profiles;    // table 5: chord points at these stations, then the line from them
 };
 
 OffsetElem offsetElem(const Case& c, int i) { return {c.road.els[i], c.offsets[i], c.offsets[i + 1]}; }
@@ -40,6 +41,18 @@ Case drawCase(Dice& dice) {
   // Chord points at most 100 a job (more stop the run): a few per element.
   if (dice.chance(0.35)) c.chordInterval = c.interval * dice.integer(2, 5);
   if ((c.road.endStation() - c.road.startStation) / c.chordInterval > 70.0) c.chordInterval = 0.0;
+  if (c.chordInterval == 0.0 && dice.chance(0.4)) {
+    // Chord profiles 30-150 m apart, to the centimetre, clear of the element
+    // junctions (a profile there is the tangent point).
+    for (double st = c.road.startStation + dice.uniform(5.0, 60.0); st < c.road.endStation() - 1.0 &&
+                                                                      c.profiles.size() < 90;
+         st += dice.uniform(30.0, 150.0)) {
+      const double p = std::round(st * 100.0) / 100.0;
+      bool clear = true;
+      for (const Elem& e : c.road.els) clear = clear && std::fabs(p - e.beginStation) > 0.05 && std::fabs(p - e.endStation()) > 0.05;
+      if (clear) c.profiles.push_back(p);
+    }
+  }
   int number = dice.chance(0.5) ? 1 : 1000 + 10 * dice.integer(0, 50);
   for (double st = c.road.startStation - dice.uniform(20.0, 80.0);; st += dice.uniform(150.0, 400.0)) {
     const P2 p = rightOf(c.road.at(st), dice.sign() * dice.uniform(15.0, 60.0));
@@ -62,6 +75,11 @@ std::string traverseJob(const Case& c, bool withCards) {
     d += "2 " + std::to_string(s.number) + " " + num(s.p.x) + " " + num(s.p.y) + "\n";
   if (c.fromReferenceSide) d += "7 0 0 0 0 1\n";
   if (c.chordInterval != 0.0) d += "4 " + num(c.chordInterval) + "\n";
+  for (std::size_t i = 0; i < c.profiles.size(); i += 5) {
+    d += "5";
+    for (std::size_t k = i; k < std::min(i + 5, c.profiles.size()); ++k) d += " " + num(c.profiles[k]);
+    d += "\n";
+  }
   for (std::size_t i = 0; i < c.road.els.size(); ++i)
     d += "1 " + std::to_string(c.road.els[i].nr) + " " + num(c.interval) + " " + num(c.offsets[i]) + " " +
          num(c.offsets[i + 1]) + "\n";
@@ -72,7 +90,7 @@ std::string traverseJob(const Case& c, bool withCards) {
 
 
 TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
-  int lineChecked = 0, singleChecked = 0, failedCases = 0;
+  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     Dice dice((seed + seedShift()) * 15485863u + 11u);
     const Case c = drawCase(dice);
@@ -121,11 +139,16 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
     // Set-out points of the line: the station to the printed 0.01 is a
     // multiple of the step or an element's begin or end.
     const auto checkLine = [&](const std::vector<SetOut>& points, double step, const char* what,
-                               const std::vector<P2>* chords) {
+                               const std::vector<P2>* chords, const std::vector<double>* expected = nullptr) {
       std::vector<double> seen;
       std::vector<P2> exact;
       for (const SetOut& o : points) {
         double st = std::round(o.key / step) * step;
+        if (expected) {
+          st = 1e300;
+          for (double e : *expected)
+            if (std::fabs(e - o.key) < std::fabs(st - o.key)) st = e;
+        }
         if (std::fabs(st - o.key) > 0.006) {
           for (const Elem& e : c.road.els) {
             if (std::fabs(e.endStation() - o.key) < 0.011) st = e.endStation();
@@ -161,8 +184,14 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       }
       // Every station of the step within the line, once (those within 0.01
       // of an element's begin are the element's begin).
-      const double first = std::floor(c.road.startStation / step) * step + step;
-      for (double st = first; st < c.road.endStation() - 0.011; st += step) {
+      std::vector<double> stations;
+      if (expected) {
+        stations = *expected;
+      } else {
+        const double first = std::floor(c.road.startStation / step) * step + step;
+        for (double st = first; st < c.road.endStation() - 0.011; st += step) stations.push_back(st);
+      }
+      for (const double st : stations) {
         bool atBegin = false;
         for (const Elem& e : c.road.els) atBegin = atBegin || std::fabs(st - e.beginStation) < 0.0099;
         if (atBegin) continue;
@@ -171,7 +200,12 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       }
       return exact;
     };
-    if (c.chordInterval == 0.0) {
+    if (!c.profiles.empty()) {
+      ++profileJobs;
+      profilePoints += static_cast<int>(chordPoints.size() + fromChords.size());
+      const std::vector<P2> chords = checkLine(chordPoints, c.interval, "chord point", nullptr, &c.profiles);
+      checkLine(fromChords, c.interval, "line point from the chord points", &chords);
+    } else if (c.chordInterval == 0.0) {
       checkLine(linePoints, c.interval, "line point", nullptr);
     } else {
       const std::vector<P2> chords = checkLine(chordPoints, c.chordInterval, "chord point", nullptr);
@@ -197,6 +231,8 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       dumpCase("2102", seed, deck, lst);
   }
   EXPECT_GT(lineChecked, 8000);
+  EXPECT_GT(profileJobs, 20);
+  EXPECT_GT(profilePoints, 2000);
   EXPECT_GT(singleChecked, 800);
 }
 
