@@ -22,6 +22,11 @@ struct Case {
   bool fromReferenceSide = false;  // V5
   double chordInterval = 0.0;      // table 4: chord points, then the line from them
   std::vector<double> profiles;    // table 5: chord points at these stations, then the line from them
+  struct Range {
+    double from = 0.0, to = 0.0;
+    int a = 0, b = 0;  // traverse point numbers (a = 0: the stations are not set out)
+  };
+  std::vector<Range> ranges;       // table 6
 };
 
 OffsetElem offsetElem(const Case& c, int i) { return {c.road.els[i], c.offsets[i], c.offsets[i + 1]}; }
@@ -59,6 +64,26 @@ Case drawCase(Dice& dice) {
     c.traverse.push_back({number++, {mm(p.x), mm(p.y)}});
     if (st > c.road.endStation() + 20.0) break;
   }
+  // Station ranges: a stretch set out from the side nearest to it, or left out.
+  for (int k = dice.chance(0.4) ? dice.integer(1, 2) : 0; k > 0; --k) {
+    const double from = mm(dice.uniform(std::max(c.road.startStation, 30.0), c.road.endStation() - 50.0));
+    const double to = mm(std::min(from + dice.uniform(40.0, 300.0), c.road.endStation() - 1.0));
+    if (to <= from + 5.0) continue;
+    bool overlaps = false;
+    for (const Case::Range& r : c.ranges) overlaps = overlaps || (from <= r.to + 1.0 && to >= r.from - 1.0);
+    if (overlaps) continue;
+    const P2 mid = pos(c.road.at((from + to) / 2));
+    std::size_t best = 0;
+    for (std::size_t i = 0; i + 1 < c.traverse.size(); ++i)
+      if (dist(mid, c.traverse[i].p) + dist(mid, c.traverse[i + 1].p) <
+          dist(mid, c.traverse[best].p) + dist(mid, c.traverse[best + 1].p))
+        best = i;
+    if (dice.chance(0.25)) {
+      c.ranges.push_back({from, to, 0, 0});
+    } else {
+      c.ranges.push_back({from, to, c.traverse[best].number, c.traverse[best + 1].number});
+    }
+  }
   for (int k = dice.integer(3, 12); k > 0; --k) {
     const double st = dice.uniform(c.road.startStation, c.road.endStation());
     const P2 p = rightOf(c.road.at(st), dice.uniform(-40.0, 40.0));
@@ -74,6 +99,8 @@ std::string traverseJob(const Case& c, bool withCards) {
   for (const TraversePoint& s : c.singles)
     d += "2 " + std::to_string(s.number) + " " + num(s.p.x) + " " + num(s.p.y) + "\n";
   if (c.fromReferenceSide) d += "7 0 0 0 0 1\n";
+  for (const Case::Range& r : c.ranges)
+    d += "6 " + num(r.from) + " " + num(r.to) + " " + std::to_string(r.a) + " " + std::to_string(r.b) + "\n";
   if (c.chordInterval != 0.0) d += "4 " + num(c.chordInterval) + "\n";
   for (std::size_t i = 0; i < c.profiles.size(); i += 5) {
     d += "5";
@@ -90,7 +117,7 @@ std::string traverseJob(const Case& c, bool withCards) {
 
 
 TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
-  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0;
+  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     Dice dice((seed + seedShift()) * 15485863u + 11u);
     const Case c = drawCase(dice);
@@ -168,6 +195,23 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
         EXPECT_NEAR(o.x, p.x, 0.011);
         EXPECT_NEAR(o.y, p.y, 0.011);
         bool any = false;
+        const Case::Range* range = nullptr;
+        for (const Case::Range& r : c.ranges)
+          if (!range && (st - r.from) * (r.to - st) >= 0.0) range = &r;
+        if (range && range->a == 0) {
+          ADD_FAILURE() << "set out in a range left out";
+          continue;
+        }
+        if (range && !chords) {
+          // Only the range's side.
+          std::size_t i = 0;
+          while (i + 1 < c.traverse.size() && c.traverse[i].number != range->a) ++i;
+          any = i + 1 < c.traverse.size() && fits(c.fromReferenceSide, o, p, c.traverse[i].p, c.traverse[i + 1].p);
+          EXPECT_TRUE(any) << "not set out from the range's side " << range->a << " - " << range->b;
+          ++lineChecked;
+          ++rangeChecked;
+          continue;
+        }
         if (chords) {
           // Chord sides join chord points; tangent points printed among them
           // in the chord-point part are no chord points.
@@ -192,6 +236,9 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
         for (double st = first; st < c.road.endStation() - 0.011; st += step) stations.push_back(st);
       }
       for (const double st : stations) {
+        bool leftOut = false;
+        for (const Case::Range& r : c.ranges) leftOut = leftOut || (r.a == 0 && (st - r.from) * (r.to - st) >= -0.011);
+        if (leftOut) continue;
         bool atBegin = false;
         for (const Elem& e : c.road.els) atBegin = atBegin || std::fabs(st - e.beginStation) < 0.0099;
         if (atBegin) continue;
@@ -232,6 +279,7 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
   }
   EXPECT_GT(lineChecked, 8000);
   EXPECT_GT(profileJobs, 20);
+  EXPECT_GT(rangeChecked, 150);
   EXPECT_GT(profilePoints, 2000);
   EXPECT_GT(singleChecked, 800);
 }
