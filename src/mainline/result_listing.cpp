@@ -97,7 +97,7 @@ void printResultForm(Context& c, int k) {
   }
 }
 
-void listStation(Context& c, std::int64_t currentHlNumber, std::int64_t jlRowNumber, double jlBegin) {
+void listStation(Context& c, std::int64_t currentHlNumber, double jlRowNumber, double jlBegin) {
   Storage& s = c.s;
   PointQuantities& q = s.q;
   auto form = [&](int k) {
@@ -117,12 +117,12 @@ void listStation(Context& c, std::int64_t currentHlNumber, std::int64_t jlRowNum
   if (q.hlSet) currentHlNumber = q.hlNumber;
   if ((s.pageNumber <= 1 || s.chainFirst) && firstOnPage) {
     q.hlNumber = currentHlNumber;
-    q.jlNumber = jlRowNumber;
+    q.jlNumber = listing::truncated(jlRowNumber + 0.02);
     form(5);
   } else if (!q.hlSet && !q.jlSet) {
     if (firstOnPage) {
       q.hlNumber = currentHlNumber;
-      q.jlNumber = jlRowNumber;
+      q.jlNumber = listing::truncated(jlRowNumber + 0.02);
       q.chord = distanceFrom(s, previousX, previousY);
       form(7);
     } else if (s.pending == 0) {
@@ -199,7 +199,7 @@ void listStation(Context& c, std::int64_t currentHlNumber, std::int64_t jlRowNum
   s.chainFirst = false;
   s.previousHlStation = hlStation;
   s.previousJlStation = jlStation;
-  s.lastJlNumber = static_cast<double>(jlRowNumber);
+  s.lastJlNumber = jlRowNumber;  // as the row holds it (compared before the listing)
 }
 
 }  // namespace liro::mainline

@@ -14,7 +14,7 @@ void printResultForm(Context& c, int k);
 // Lists one converged station (after the computation of its quantities):
 // chooses the form by the element changes, the page and the pending state.
 // currentHlNumber: number of the current main-line element; jlRowNumber and
-// jlBegin: number and begin station of the station's adjusted-line row.
-void listStation(Context& c, std::int64_t currentHlNumber, std::int64_t jlRowNumber, double jlBegin);
+// jlBegin: number (as the row holds it) and begin station of the station's adjusted-line row.
+void listStation(Context& c, std::int64_t currentHlNumber, double jlRowNumber, double jlBegin);
 
 }  // namespace liro::mainline

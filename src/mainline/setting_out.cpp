@@ -280,7 +280,7 @@ void setOutChain(Context& c, int first, int last) {
           x.chord = q.chord;
           s.exportRows.add(x);
         }
-        listStation(c, truncated(s.mainLine.at(mainIndex, 2)), truncated(rowNumber + 0.02), begin);
+        listStation(c, truncated(s.mainLine.at(mainIndex, 2)), rowNumber, begin);
         s.previousJlX = q.jlX;
         s.previousJlY = q.jlY;
         havePrevious = true;
