@@ -151,8 +151,7 @@ TEST(ClothoidParameter, CutOfARunAtAGivenLength) {
   }
 }
 
-// Regression: the run was followed up to row 94, past N into rows left by an
-// earlier job.
+// A run ends at the element count N, whatever rows beyond N hold.
 TEST(ClothoidParameter, RunEndsAtTheElementCount) {
   RunTable rt;
   auto& s = rt.t.run.alignment;
@@ -434,7 +433,7 @@ TEST(ClothoidParameterMethod, ImpossibleConnectionsFailWithTheirMessages) {
     const char* message;
   };
   const Case cases[] = {
-      // Regression: equal radii made the parameter search divide by zero.
+      // Equal radii are refused without a division by zero.
       {"a circle where the clothoid should be", 0, "KLOTOIDE UMULIG"},
       {"parallel lines", 1, "KLOTOIDE UMULIG"},
       {"clothoid turning against the lines", 2, "KLOTOIDE UMULIG"},
@@ -500,89 +499,72 @@ struct TableRun {
   }
 };
 
-TEST(PlaceAtGivenLength, ForwardFromAGivenLengthAlongARun) {
+// K set down at a given length along a table-10 run (line 100, circle 50,
+// line 80), forward from the run's start or backward from its end: the run
+// is cut at that length, the elements beyond the cut are passed over, and a
+// length beyond the run is reported.  A direction of 0 is a backward step,
+// as for the one-sided method.
+TEST(PlaceAtGivenLength, FromAGivenLengthAlongARun) {
   struct Case {
+    int d;
     double length;
     int cut;           // the element the chain leaves
     double onCut;      // computed length of that element
     bool lengthMessage;
   };
   const Case cases[] = {
-      {30.0, 1, 30.0, false},  {100.0, 1, 100.0, false}, {120.0, 2, 20.0, false},
-      {150.0, 2, 50.0, false}, {230.0, 3, 80.0, false},  {300.0, 3, 150.0, true},
+      {1, 30.0, 1, 30.0, false},   {1, 100.0, 1, 100.0, false}, {1, 120.0, 2, 20.0, false},
+      {1, 150.0, 2, 50.0, false},  {1, 230.0, 3, 80.0, false},  {1, 300.0, 3, 150.0, true},
+      {-1, 30.0, 5, 30.0, false},  {-1, 80.0, 5, 80.0, false},  {-1, 100.0, 4, 20.0, false},
+      {-1, 230.0, 3, 100.0, false}, {-1, 240.0, 3, 110.0, true},
+      {0, 30.0, 5, 30.0, false},   {0, 80.0, 5, 80.0, false},   {0, 100.0, 4, 20.0, false},
+      {0, 230.0, 3, 100.0, false}, {0, 240.0, 3, 110.0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
+    SCOPED_TRACE(c.d);
     liro::testing::TestRun t;
     auto& s = t.run.alignment;
     const TableRun tr;
+    const bool forward = c.d > 0;
+    const int first = forward ? 1 : 3;  // the run's first row
     s.n = 5;
-    tr.put(s, 1);
-    s.R(3, 7) = c.length;
-    s.R(3, 11) = kMarker011;
-    putArc(s, 4, -300.0, 60.0);
-    putClothoid(s, 5, 0.0, 0.0, 0.0, 1);  // a line, set down as a point
-    placeAtGivenLength(t.run, 1, 5, 1);
-
-    EXPECT_EQ(s.status, 0);
-    const Pose k = alongArc(tr.poseAt(c.length), -300.0, 60.0);
-    expectAt(s, 5, 5, k, 1e-6);
-    expectAt(s, 5, 9, k, 1e-6);
-    EXPECT_NEAR(s.R(5, 17), k.dir, 1e-9);
-    EXPECT_NEAR(s.R(5, 21), 0.00001, 1e-12);
-    for (int e = 1; e <= 3; ++e) {
-      if (e < c.cut) {
-        EXPECT_EQ(s.M(e), 11) << e;
-        EXPECT_DOUBLE_EQ(s.R(e, 21), TableRun::kLens[e - 1]) << e;
-      } else if (e == c.cut) {
-        EXPECT_EQ(s.M(e), 11) << e;
-        EXPECT_NEAR(s.R(e, 21), c.onCut, 1e-9) << e;
-      } else {
-        EXPECT_EQ(s.M(e), 100) << e;
-        EXPECT_EQ(s.R(e, 21), 1.0) << e;
-      }
+    if (forward) {
+      tr.put(s, 1);
+      putArc(s, 4, -300.0, 60.0);
+      putClothoid(s, 5, 0.0, 0.0, 0.0, 1);  // a line, set down as a point
+    } else {
+      putClothoid(s, 1, 0.0, 0.0, 0.0, -1);  // a line, set down as a point
+      putArc(s, 2, 250.0, 40.0);
+      tr.put(s, 3);
     }
-    EXPECT_EQ(t.listingUtf8().find("LENGDE ANGITT") != std::string::npos, c.lengthMessage) << t.listingUtf8();
-  }
-}
-
-TEST(PlaceAtGivenLength, BackwardFromAGivenLengthBackAlongARun) {
-  struct Case {
-    double length;
-    int cut;
-    double onCut;
-    bool lengthMessage;
-  };
-  const Case cases[] = {
-      {30.0, 5, 30.0, false},  {80.0, 5, 80.0, false},   {100.0, 4, 20.0, false},
-      {230.0, 3, 100.0, false}, {240.0, 3, 110.0, true},
-  };
-  // Regression: a direction of 0 was taken as a forward step; it is a
-  // backward one, as for the one-sided method.
-  for (const auto& c : cases) for (int d : {-1, 0}) {
-    SCOPED_TRACE(c.length);
-    SCOPED_TRACE(d);
-    liro::testing::TestRun t;
-    auto& s = t.run.alignment;
-    const TableRun tr;
-    s.n = 5;
-    putClothoid(s, 1, 0.0, 0.0, 0.0, -1);  // a line, set down as a point
-    putArc(s, 2, 250.0, 40.0);
-    tr.put(s, 3);
     s.R(3, 7) = c.length;
     s.R(3, 11) = kMarker011;
-    placeAtGivenLength(t.run, 1, 3, d);
+    if (forward) {
+      placeAtGivenLength(t.run, 1, 5, 1);
+    } else {
+      placeAtGivenLength(t.run, 1, 3, c.d);
+    }
 
     EXPECT_EQ(s.status, 0);
-    const Pose k = alongArc(tr.poseAt(230.0 - c.length), 250.0, -40.0);
-    expectAt(s, 1, 9, k, 1e-6);
-    expectAt(s, 1, 5, k, 1e-6);
-    EXPECT_NEAR(s.R(1, 18), k.dir, 1e-9);
-    EXPECT_EQ(s.M(1), 1);
-    for (int e = 3; e <= 5; ++e) {
-      if (e > c.cut) {
+    if (forward) {
+      const Pose k = alongArc(tr.poseAt(c.length), -300.0, 60.0);
+      expectAt(s, 5, 5, k, 1e-6);
+      expectAt(s, 5, 9, k, 1e-6);
+      EXPECT_NEAR(s.R(5, 17), k.dir, 1e-9);
+      EXPECT_NEAR(s.R(5, 21), 0.00001, 1e-12);
+    } else {
+      const Pose k = alongArc(tr.poseAt(230.0 - c.length), 250.0, -40.0);
+      expectAt(s, 1, 9, k, 1e-6);
+      expectAt(s, 1, 5, k, 1e-6);
+      EXPECT_NEAR(s.R(1, 18), k.dir, 1e-9);
+      EXPECT_EQ(s.M(1), 1);
+    }
+    for (int e = first; e < first + 3; ++e) {
+      const bool beforeCut = forward ? e < c.cut : e > c.cut;
+      if (beforeCut) {
         EXPECT_EQ(s.M(e), 11) << e;
-        EXPECT_DOUBLE_EQ(s.R(e, 21), TableRun::kLens[e - 3]) << e;
+        EXPECT_DOUBLE_EQ(s.R(e, 21), TableRun::kLens[e - first]) << e;
       } else if (e == c.cut) {
         EXPECT_EQ(s.M(e), 11) << e;
         EXPECT_NEAR(s.R(e, 21), c.onCut, 1e-9) << e;
@@ -699,9 +681,8 @@ TEST(MethodDecks, BranchAtAGivenLengthAlongATable10Run) {
     }
     EXPECT_NEAR(recs[job.first].station0, 0.0, 1e-9);
   }
-  // Regression: a cut exactly at an element's end was reported as a length
-  // outside the element, and the stations after two excluded elements ran on
-  // by a metre.
+  // A cut exactly at an element's end is no length outside the element, and
+  // the stations after two excluded elements run on without a gap.
   EXPECT_EQ(result.listingUtf8().find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << result.listingUtf8();
   liro::testing::invariance::expectInvariant(deck);
 }
@@ -727,10 +708,8 @@ TEST(MethodDecks, ClothoidParameterOntoACircleGivenByItsCentre) {
   liro::testing::invariance::expectInvariant(deck);
 }
 
-// Regression: a circle between two fixed lines without a point of its own
-// reached the clothoid-parameter method, which divided by zero; it is now
-// refused there (message 13, computation broken off), while the same circle
-// with a point near the arc is fixed by the gap method.
+// A circle between two fixed lines is fixed by the gap method, with or
+// without a point near the arc.
 TEST(MethodDecks, CircleBetweenTwoLinesWithOrWithoutAPointNearTheArc) {
   // Without a point the circle takes the solution in the turn between the
   // lines; the point of the second job chooses the same one.

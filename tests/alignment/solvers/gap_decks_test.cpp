@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,95 +95,84 @@ double offElement(const Printed& p, double x, double y) {
 
 const double kG = M_PI / 200.0;
 
-TEST(GapDecks, TwoFixedLinesJoinedByACircleThroughItsGivenPoint) {
-  const std::string deck = readDeck("gap_two_lines_circle");
-  const auto run = runDeck(deck);
-  const std::string lst = run.listingUtf8();
-  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
-  const double t1 = 40 * kG, t2 = 110 * kG, r = 300.0;
-  const Pose s1{2000.0, 1000.0, t1};
-  const double tangent = r * std::tan((t2 - t1) / 2.0);
-  const Pose a = alongLine(s1, 600.0 - tangent);
-  const Pose b = alongArc(a, r, r * (t2 - t1));
-  const std::vector<Designed> design = {{s1, 0.0, 600.0 - tangent}, {a, r, r * (t2 - t1)}, {b, 0.0, 600.0 - tangent}};
-  const auto printed = readResult(lst);
-  expectAsDesigned(printed, design, 1000.0);
-  ASSERT_EQ(printed.size(), 3u);
-  EXPECT_NEAR(offElement(printed[1], 1437.509, 2372.513), 0.0, 0.003) << "the given point is on the circle";
-  invariance::expectInvariant(deck);
-}
-
-TEST(GapDecks, LineAndCircleJoinedByALineAfterAnArcOfKnownLength) {
-  const std::string deck = readDeck("gap_line_circle_by_line");
-  const auto run = runDeck(deck);
-  const std::string lst = run.listingUtf8();
-  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
-  const Pose s1{2000.0, 1000.0, 0.0};
-  const Pose j1 = alongLine(s1, 250.0);
-  const Pose c2 = alongArc(j1, 200.0, 120.0);
-  const Pose k = alongLine(c2, 300.0);
-  const std::vector<Designed> design = {{s1, 0.0, 250.0}, {j1, 200.0, 120.0}, {c2, 0.0, 300.0}, {k, -400.0, 250.0}};
-  const auto printed = readResult(lst);
-  expectAsDesigned(printed, design, 1000.0);
-  ASSERT_EQ(printed.size(), 4u);
-  EXPECT_NEAR(offElement(printed[2], 1486.729, 2119.629), 0.0, 0.003) << "the given point is on the line";
-  invariance::expectInvariant(deck);
-}
-
-TEST(GapDecks, TwoFixedCirclesJoinedByACommonTangent) {
-  const std::string deck = readDeck("gap_two_circles_tangent");
-  const auto run = runDeck(deck);
-  const std::string lst = run.listingUtf8();
-  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
-  const Pose s1{2000.0, 1000.0, 20 * kG};
-  const Pose f1 = alongArc(s1, 300.0, -60.0);
-  const Pose kStart = alongArc(s1, 300.0, 100.0);
-  const Pose kEnd = alongLine(kStart, 400.0);
-  const std::vector<Designed> design = {{f1, 300.0, 160.0}, {kStart, 0.0, 400.0}, {kEnd, -250.0, 200.0}};
-  const auto printed = readResult(lst);
-  expectAsDesigned(printed, design, 1000.0);
-  ASSERT_EQ(printed.size(), 3u);
-  EXPECT_NEAR(offElement(printed[1], 1247.771, 2166.675), 0.0, 0.003) << "the given point is on the tangent";
-  invariance::expectInvariant(deck);
-}
-
-TEST(GapDecks, TwoFixedCirclesJoinedByAReverseCircleThroughItsGivenPoint) {
-  const std::string deck = readDeck("gap_two_circles_by_circle");
-  const std::string lst = runDeck(deck).listingUtf8();
-  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
-  const Pose s1{2000.0, 1000.0, 20 * kG};
-  const Pose f1 = alongArc(s1, 300.0, -60.0);
-  const Pose j1 = alongArc(s1, 300.0, 100.0);
-  const Pose j2 = alongArc(j1, -200.0, 150.0);
-  const std::vector<Designed> design = {{f1, 300.0, 160.0}, {j1, -200.0, 150.0}, {j2, 250.0, 200.0}};
-  const auto printed = readResult(lst);
-  expectAsDesigned(printed, design, 1000.0);
-  ASSERT_EQ(printed.size(), 3u);
-  EXPECT_NEAR(offElement(printed[1], 1155.063, 2079.138), 0.0, 0.003) << "the given point is on the circle";
-  invariance::expectInvariant(deck);
-}
-
-TEST(GapDecks, TwoFixedLinesJoinedByClothoidsOfKnownParameterAndACircle) {
-  // Line, clothoid A = 200 into R = 400, circle K, clothoid A = 150 out of
-  // it, line: the clothoids are chains on both sides of K.
-  const std::string deck = readDeck("gap_clothoids_circle");
-  const std::string lst = runDeck(deck).listingUtf8();
-  EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
-  const Pose s1{2000.0, 1000.0, 40 * kG};
-  const Pose p1 = alongLine(s1, 300.0);
-  const Pose p2 = alongClothoid(p1, 0.0, 1.0 / 400.0, 100.0);
-  const Pose p3 = alongArc(p2, 400.0, 200.0);
-  const Pose p4 = alongClothoid(p3, 1.0 / 400.0, 0.0, 56.25);
-  const std::vector<Designed> design = {{s1, 0.0, 300.0},
-                                        {p1, 0.0, 100.0, true, 0.0, 1.0 / 400.0},
-                                        {p2, 400.0, 200.0},
-                                        {p3, 0.0, 56.25, true, 1.0 / 400.0, 0.0},
-                                        {p4, 0.0, 400.0}};
-  const auto printed = readResult(lst);
-  expectAsDesigned(printed, design, 1000.0);
-  ASSERT_EQ(printed.size(), 5u);
-  EXPECT_NEAR(offElement(printed[2], 1384.713, 2315.156), 0.0, 0.003) << "the given point is on the circle";
-  invariance::expectInvariant(deck);
+// Each deck closes its gap without a message, every printed element is the
+// designed one, K passes through its given point, and the listing does not
+// depend on the position, the direction or the number of jobs.
+TEST(GapDecks, ClosedGapsMatchTheirDesign) {
+  struct Case {
+    const char* deck;
+    std::function<std::vector<Designed>()> design;
+    std::size_t k;      // index of K among the printed elements
+    double px, py;      // K's given point
+    const char* what;
+  };
+  const Case cases[] = {
+      {"gap_two_lines_circle",
+       [] {
+         const double t1 = 40 * kG, t2 = 110 * kG, r = 300.0;
+         const Pose s1{2000.0, 1000.0, t1};
+         const double tangent = r * std::tan((t2 - t1) / 2.0);
+         const Pose a = alongLine(s1, 600.0 - tangent);
+         const Pose b = alongArc(a, r, r * (t2 - t1));
+         return std::vector<Designed>{{s1, 0.0, 600.0 - tangent}, {a, r, r * (t2 - t1)}, {b, 0.0, 600.0 - tangent}};
+       },
+       1, 1437.509, 2372.513, "two fixed lines joined by a circle through its point"},
+      {"gap_line_circle_by_line",
+       [] {
+         const Pose s1{2000.0, 1000.0, 0.0};
+         const Pose j1 = alongLine(s1, 250.0);
+         const Pose c2 = alongArc(j1, 200.0, 120.0);
+         const Pose k = alongLine(c2, 300.0);
+         return std::vector<Designed>{{s1, 0.0, 250.0}, {j1, 200.0, 120.0}, {c2, 0.0, 300.0}, {k, -400.0, 250.0}};
+       },
+       2, 1486.729, 2119.629, "a line and a circle joined by a line after an arc of known length"},
+      {"gap_two_circles_tangent",
+       [] {
+         const Pose s1{2000.0, 1000.0, 20 * kG};
+         const Pose f1 = alongArc(s1, 300.0, -60.0);
+         const Pose kStart = alongArc(s1, 300.0, 100.0);
+         const Pose kEnd = alongLine(kStart, 400.0);
+         return std::vector<Designed>{{f1, 300.0, 160.0}, {kStart, 0.0, 400.0}, {kEnd, -250.0, 200.0}};
+       },
+       1, 1247.771, 2166.675, "two fixed circles joined by a common tangent"},
+      {"gap_two_circles_by_circle",
+       [] {
+         const Pose s1{2000.0, 1000.0, 20 * kG};
+         const Pose f1 = alongArc(s1, 300.0, -60.0);
+         const Pose j1 = alongArc(s1, 300.0, 100.0);
+         const Pose j2 = alongArc(j1, -200.0, 150.0);
+         return std::vector<Designed>{{f1, 300.0, 160.0}, {j1, -200.0, 150.0}, {j2, 250.0, 200.0}};
+       },
+       1, 1155.063, 2079.138, "two fixed circles joined by a reverse circle"},
+      // Line, clothoid A = 200 into R = 400, circle K, clothoid A = 150 out of
+      // it, line: the clothoids are chains on both sides of K.
+      {"gap_clothoids_circle",
+       [] {
+         const Pose s1{2000.0, 1000.0, 40 * kG};
+         const Pose p1 = alongLine(s1, 300.0);
+         const Pose p2 = alongClothoid(p1, 0.0, 1.0 / 400.0, 100.0);
+         const Pose p3 = alongArc(p2, 400.0, 200.0);
+         const Pose p4 = alongClothoid(p3, 1.0 / 400.0, 0.0, 56.25);
+         return std::vector<Designed>{{s1, 0.0, 300.0},
+                                      {p1, 0.0, 100.0, true, 0.0, 1.0 / 400.0},
+                                      {p2, 400.0, 200.0},
+                                      {p3, 0.0, 56.25, true, 1.0 / 400.0, 0.0},
+                                      {p4, 0.0, 400.0}};
+       },
+       2, 1384.713, 2315.156, "two fixed lines joined by clothoids of known parameter and a circle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string deck = readDeck(c.deck);
+    const std::string lst = runDeck(deck).listingUtf8();
+    EXPECT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+    const std::vector<Designed> design = c.design();
+    const auto printed = readResult(lst);
+    expectAsDesigned(printed, design, 1000.0);
+    ASSERT_EQ(printed.size(), design.size());
+    EXPECT_NEAR(offElement(printed[c.k], c.px, c.py), 0.0, 0.003) << "the given point is on K";
+    invariance::expectInvariant(deck);
+  }
 }
 
 TEST(GapDecks, GivenPointOnTheBackwardSolutionRetriesWithTheOtherOne) {
