@@ -372,8 +372,10 @@ TEST(CrossCheckMainLine, AdjustedLineSetOutFromATraverse) {
     c.singles.clear();
     Dice more(seed + 7u);
     const std::vector<TraversePoint> traverse = drawTraverse(more, c.road, 501);
+    // U = 2 on even seeds: the profiles carry the adjusted line's own stations.
+    const bool own = seed % 2 == 0;
     std::string job = mainlineJob(c, true);
-    job.insert(job.find("\n1 ") + 1, "7 0 0 1\n");
+    job.insert(job.find("\n1 ") + 1, own ? "7 0 0 2\n" : "7 0 0 1\n");
     const std::string deck = job + "90 LIRO-2102 A KRYSSKONTR 5 VEGKONTOR 22.12. 2026\n91 JUSTERT LINJE\n92\n93\n" +
                              traverseCards(traverse) + "7 0 0 1\n99\n90 SLUT\n";
     const std::string lst = testing::runDeck(deck).listingUtf8();
@@ -387,10 +389,12 @@ TEST(CrossCheckMainLine, AdjustedLineSetOutFromATraverse) {
         continue;
       const std::vector<double> h = numbers(ls[i].substr(3));
       if (h.size() < 5) continue;
-      const double st = h[h.size() - 5];
+      const std::vector<double> j = numbers(ls[i + 1].substr(3));
+      if (j.size() < 5) continue;
       bool atBegin = false;
-      for (const Elem& e : c.road.els) atBegin = atBegin || std::fabs(st - e.beginStation) < 0.011;
+      for (const Elem& e : c.road.els) atBegin = atBegin || std::fabs(h[h.size() - 5] - e.beginStation) < 0.011;
       if (atBegin) continue;
+      const double st = own ? j[j.size() - 5] : h[h.size() - 5];
       const bool found = std::any_of(points.begin(), points.end(), [&](const SetOut& o) { return std::fabs(o.key - st) < 0.006; });
       EXPECT_TRUE(found) << context << ": station " << st << " not set out from the traverse";
     }
@@ -398,7 +402,17 @@ TEST(CrossCheckMainLine, AdjustedLineSetOutFromATraverse) {
       const Pose m = c.road.at(o.key);
       int row = -1;
       double t = 0.0;
-      if (!adjustedPoint(c, m, row, t)) {
+      if (own) {
+        // The adjusted line's station: its element and the length along it.
+        for (int i = c.first; i <= c.last && row < 0; ++i) {
+          const Elem& e = c.adj[i - c.first];
+          if (o.key >= e.beginStation - 0.006 && o.key <= e.endStation() + 0.006) row = i, t = o.key - e.beginStation;
+        }
+        if (row < 0) {
+          ADD_FAILURE() << context << ": adjusted-line station " << o.key << " beyond the adjusted line";
+          continue;
+        }
+      } else if (!adjustedPoint(c, m, row, t)) {
         ADD_FAILURE() << context << ": station " << o.key << " set out, but its normal misses the adjusted line";
         continue;
       }
