@@ -92,17 +92,22 @@ Case drawCase(Dice& dice) {
   return c;
 }
 
-std::string mainlineJob(const Case& c, bool withCards) {
+std::string mainlineJob(const Case& c, bool withCards, bool falling = false) {
   std::string d = "90 LIRO-2103 A KRYSSKONTR 3 VEGKONTOR 22.12. 2026\n91 JUSTERT LINJE OG ENKELTPUNKTER\n92\n93\n";
-  if (withCards) d += table10Cards(c.road.els);
-  if (withCards && c.separate) d += table10Cards(c.adj);
+  if (withCards) d += table10Cards(c.road.els, falling);
+  if (withCards && c.separate) d += table10Cards(c.adj, falling);
   for (int i = c.first; i <= c.last; ++i) {
     const OffsetElem a = adjusted(c, i);
     d += "1 " + std::to_string(a.e.nr) + " " + num(a.d1) + " " + num(a.d2) + "\n";
   }
   for (std::size_t i = 0; i < c.road.els.size(); ++i)
     d += "3 " + std::to_string(c.road.els[i].nr) + (c.sideValue[i] != 0.0 ? " " + num(c.sideValue[i]) : "") + "\n";
-  d += "4 " + num(c.firstStation) + " 0 " + num(c.interval) + " 0\n";
+  if (falling) {
+    d += "4 " + num(std::floor(fallingStation(c.road.startStation) / c.interval) * c.interval) + " 0 " +
+         num(-c.interval) + " 0\n";
+  } else {
+    d += "4 " + num(c.firstStation) + " 0 " + num(c.interval) + " 0\n";
+  }
   for (const Single& s : c.singles)
     d += "2 " + std::to_string(s.element) + " " + std::to_string(s.point) + " " + num(s.p.x) + " " + num(s.p.y) + "\n";
   d += "99\n";
@@ -150,7 +155,7 @@ constexpr double kPos = 0.004;
 double dirTolerance(const Elem& e) { return 0.003 + grads(0.0015 / e.length); }
 
 TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
-  int pairs = 0, singles = 0, failedCases = 0, separatePairs = 0;
+  int pairs = 0, singles = 0, failedCases = 0, separatePairs = 0, fallingPairs = 0;
   // Seeds 1-90, and roads found by longer runs: 1019 and 1052 bend back
   // on themselves past the adjusted line's end, 3079 begins its adjusted line
   // at the end of a long clothoid.
@@ -161,8 +166,10 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     Dice dice((seed + seedShift()) * 104729u + 3u);
     const Case c = drawCase(dice);
     const bool via2101 = seed % 3 == 0 && !c.separate;
+    // Every fourth job of cards with the stations falling along the road.
+    const bool falling = !via2101 && seed % 4 == 1;
     const std::string deck =
-        (via2101 ? alignmentJob(c.road) : std::string()) + mainlineJob(c, !via2101) + "90 SLUT\n";
+        (via2101 ? alignmentJob(c.road) : std::string()) + mainlineJob(c, !via2101, falling) + "90 SLUT\n";
     const testing::DeckResult r = testing::runDeck(deck);
     const std::string lst = r.listingUtf8();
     const std::string context = "seed " + std::to_string(seed) + (via2101 ? " (after 2101)" : "");
@@ -217,6 +224,12 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
       }
     }
 
+    // Falling stations back to the road's running stations.
+    if (falling) {
+      for (ValueLine& vl : values) vl.hl[0] = fallingStation(vl.hl[0]), vl.jl[0] = fallingStation(vl.jl[0]);
+      for (auto& [point, w] : points) w[1] = fallingStation(w[1]);
+      for (double& x : changes) x = fallingStation(x);
+    }
     // Every printed pair.
     std::vector<double> printedStations;
     P2 lastJ{NAN, NAN}, lastButOneJ{NAN, NAN};
@@ -329,10 +342,12 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     }
     pairs += static_cast<int>(values.size());
     if (c.separate) separatePairs += static_cast<int>(values.size());
+    if (falling) fallingPairs += static_cast<int>(values.size());
     if (failureCount() > before && (++failedCases <= 5 || std::getenv("CROSSCHECK_DUMP"))) dumpCase("2103", seed, deck, lst);
   }
   EXPECT_GT(pairs, 2000);
   EXPECT_GT(separatePairs, 500);
+  EXPECT_GT(fallingPairs, 500);
   EXPECT_GT(singles, 250);
 }
 
