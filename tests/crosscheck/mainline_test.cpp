@@ -27,9 +27,17 @@ struct Case {
   std::vector<double> sideValue;    // S of each main-line element
   double interval = 20.0, firstStation = 0.0;
   std::vector<Single> singles;
+  // The adjusted line's elements: the main line's own, or (separate) a copy
+  // of them moved sideways by `shift` metres, numbered from 501 and stationed
+  // on its own, as the cards of a second road beside the first.
+  std::vector<Elem> adj;
+  bool separate = false;
+  double shift = 0.0;
 };
 
-OffsetElem adjusted(const Case& c, int i) { return {c.road.els[i], c.offsets[i - c.first], c.offsets[i - c.first + 1]}; }
+OffsetElem adjusted(const Case& c, int i) {
+  return {c.adj[i - c.first], c.offsets[i - c.first], c.offsets[i - c.first + 1]};
+}
 
 Case drawCase(Dice& dice) {
   Case c;
@@ -44,6 +52,28 @@ Case drawCase(Dice& dice) {
     if (dice.chance(0.5)) off = mm(off + dice.uniform(-2.0, 2.0));
   }
   for (int i = 0; i < n; ++i) c.sideValue.push_back(dice.chance(0.8) ? 0.0 : mm(dice.uniform(-2.0, 2.0)));
+  c.adj.assign(c.road.els.begin() + c.first, c.road.els.begin() + c.last + 1);
+  if (dice.chance(0.3)) {
+    c.separate = true;
+    c.shift = dice.sign() * dice.uniform(8.0, 25.0);
+    const Pose mid = c.adj[c.adj.size() / 2].at(c.adj[c.adj.size() / 2].length / 2);
+    const P2 to = rightOf(mid, c.shift);
+    const double dx = to.x - mid.x, dy = to.y - mid.y;
+    double station = dice.chance(0.5) ? 0.0 : mm(dice.uniform(0.0, 5000.0));
+    for (std::size_t k = 0; k < c.adj.size(); ++k) {
+      Elem& e = c.adj[k];
+      e.nr = 501 + static_cast<int>(k);
+      e.begin.x += dx;
+      e.begin.y += dy;
+      e.beginStation = station;
+      station += e.length;
+    }
+    double o = dice.chance(0.5) ? 0.0 : mm(dice.uniform(-1.0, 1.0));
+    for (double& v : c.offsets) {
+      v = o;
+      if (dice.chance(0.3)) o = mm(o + dice.uniform(-0.5, 0.5));
+    }
+  }
   const double intervals[] = {10.0, 20.0, 25.0, 50.0};
   c.interval = intervals[dice.integer(0, 3)];
   // The station list holds 1000 stations.
@@ -65,6 +95,7 @@ Case drawCase(Dice& dice) {
 std::string mainlineJob(const Case& c, bool withCards) {
   std::string d = "90 LIRO-2103 A KRYSSKONTR 3 VEGKONTOR 22.12. 2026\n91 JUSTERT LINJE OG ENKELTPUNKTER\n92\n93\n";
   if (withCards) d += table10Cards(c.road.els);
+  if (withCards && c.separate) d += table10Cards(c.adj);
   for (int i = c.first; i <= c.last; ++i) {
     const OffsetElem a = adjusted(c, i);
     d += "1 " + std::to_string(a.e.nr) + " " + num(a.d1) + " " + num(a.d2) + "\n";
@@ -119,7 +150,7 @@ constexpr double kPos = 0.004;
 double dirTolerance(const Elem& e) { return 0.003 + grads(0.0015 / e.length); }
 
 TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
-  int pairs = 0, singles = 0, failedCases = 0;
+  int pairs = 0, singles = 0, failedCases = 0, separatePairs = 0;
   // Seeds 1-90, and roads found by longer runs: 1019 and 1052 bend back
   // on themselves past the adjusted line's end, 3079 begins its adjusted line
   // at the end of a long clothoid.
@@ -129,7 +160,7 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
   for (const unsigned seed : seeds) {
     Dice dice((seed + seedShift()) * 104729u + 3u);
     const Case c = drawCase(dice);
-    const bool via2101 = seed % 3 == 0;
+    const bool via2101 = seed % 3 == 0 && !c.separate;
     const std::string deck =
         (via2101 ? alignmentJob(c.road) : std::string()) + mainlineJob(c, !via2101) + "90 SLUT\n";
     const testing::DeckResult r = testing::runDeck(deck);
@@ -250,7 +281,8 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     const Elem& fa = c.road.els[c.first];
     const Elem& la = c.road.els[c.last];
     for (double st = c.firstStation; st <= c.road.endStation() + 1e-9; st += c.interval) {
-      if (st < fa.beginStation + 1.0 || st > la.endStation() - 1.0) continue;
+      const double margin = c.separate ? std::fabs(c.shift) + 30.0 : 1.0;
+      if (st < fa.beginStation + margin || st > la.endStation() - margin) continue;
       bool atJunction = false;
       for (const Elem& e : c.road.els)
         if (std::fabs(st - e.beginStation) < 0.011 || std::fabs(st - e.endStation()) < 0.011) atJunction = true;
@@ -262,7 +294,7 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     }
     // An element change at every adjusted element's begin after the first.
     for (int i = c.first + 1; i <= c.last; ++i) {
-      const double b = c.road.els[i].beginStation;
+      const double b = c.adj[i - c.first].beginStation;
       const bool found = std::any_of(changes.begin(), changes.end(), [&](double x) { return std::fabs(x - b) < kPos; });
       EXPECT_TRUE(found) << context << ": no element change at " << b;
     }
@@ -296,9 +328,11 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
       ++singles;
     }
     pairs += static_cast<int>(values.size());
+    if (c.separate) separatePairs += static_cast<int>(values.size());
     if (failureCount() > before && (++failedCases <= 5 || std::getenv("CROSSCHECK_DUMP"))) dumpCase("2103", seed, deck, lst);
   }
   EXPECT_GT(pairs, 2000);
+  EXPECT_GT(separatePairs, 500);
   EXPECT_GT(singles, 250);
 }
 
