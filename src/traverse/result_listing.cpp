@@ -55,17 +55,22 @@ void secondHeaderLine(Line& l, double direction, double distance, std::int64_t n
   l.f(direction, 20, 3).f(distance, 8, 2).x(7).t("PP").i(neighbour, 8).f(y, 14, 3);
 }
 
-// The element whose side offset a chord point shows: the last element of the
-// line's tangent-point list that begins at or before the station.
+// The element whose side offset a chord point shows: the first element of
+// the line's tangent-point list that begins at or before the station and
+// whose next entry lies at or beyond it (at a tangent point between two
+// elements, the element that ends there); the last element when none does.
 double elementAtStation(const Storage& s, double station) {
-  double element = s.tangents.at(1, tangent::kElement);
+  const double w = s.workingInterval;
+  double last = s.tangents.at(1, tangent::kElement);
   for (int j = 1; j <= s.tangentCount; ++j) {
-    if (s.tangents.at(j, tangent::kElement) == 0.0) break;
-    if ((station - s.tangents.at(j, tangent::kStation)) * s.workingInterval >= 0.0) {
-      element = s.tangents.at(j, tangent::kElement);
-    }
+    const double element = s.tangents.at(j, tangent::kElement);
+    if (element == 0.0) break;
+    last = element;
+    const bool begun = (station - s.tangents.at(j, tangent::kStation)) * w >= 0.0;
+    const bool notEnded = j == s.tangentCount || (s.tangents.at(j + 1, tangent::kStation) - station) * w >= 0.0;
+    if (begun && notEnded) return element;
   }
-  return element;
+  return last;
 }
 
 void put(Context& c, const Line& l) { c.listing.put(l); }

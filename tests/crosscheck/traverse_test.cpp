@@ -21,6 +21,12 @@ struct Case {
   std::vector<TraversePoint> singles;
   bool fromReferenceSide = false;  // V5
   double chordInterval = 0.0;      // table 4: chord points, then the line from them
+  std::vector<double> profiles;    // table 5: chord points at these stations, then the line from them
+  struct Range {
+    double from = 0.0, to = 0.0;
+    int a = 0, b = 0;  // traverse point numbers (a = 0: the stations are not set out)
+  };
+  std::vector<Range> ranges;       // table 6
 };
 
 OffsetElem offsetElem(const Case& c, int i) { return {c.road.els[i], c.offsets[i], c.offsets[i + 1]}; }
@@ -40,11 +46,43 @@ Case drawCase(Dice& dice) {
   // Chord points at most 100 a job (more stop the run): a few per element.
   if (dice.chance(0.35)) c.chordInterval = c.interval * dice.integer(2, 5);
   if ((c.road.endStation() - c.road.startStation) / c.chordInterval > 70.0) c.chordInterval = 0.0;
+  if (c.chordInterval == 0.0 && dice.chance(0.4)) {
+    // Chord profiles 30-150 m apart, to the centimetre, clear of the element
+    // junctions (a profile there is the tangent point).
+    for (double st = c.road.startStation + dice.uniform(5.0, 60.0); st < c.road.endStation() - 1.0 &&
+                                                                      c.profiles.size() < 90;
+         st += dice.uniform(30.0, 150.0)) {
+      const double p = std::round(st * 100.0) / 100.0;
+      bool clear = true;
+      for (const Elem& e : c.road.els) clear = clear && std::fabs(p - e.beginStation) > 0.05 && std::fabs(p - e.endStation()) > 0.05;
+      if (clear) c.profiles.push_back(p);
+    }
+  }
   int number = dice.chance(0.5) ? 1 : 1000 + 10 * dice.integer(0, 50);
   for (double st = c.road.startStation - dice.uniform(20.0, 80.0);; st += dice.uniform(150.0, 400.0)) {
     const P2 p = rightOf(c.road.at(st), dice.sign() * dice.uniform(15.0, 60.0));
     c.traverse.push_back({number++, {mm(p.x), mm(p.y)}});
     if (st > c.road.endStation() + 20.0) break;
+  }
+  // Station ranges: a stretch set out from the side nearest to it, or left out.
+  for (int k = dice.chance(0.4) ? dice.integer(1, 2) : 0; k > 0; --k) {
+    const double from = mm(dice.uniform(std::max(c.road.startStation, 30.0), c.road.endStation() - 50.0));
+    const double to = mm(std::min(from + dice.uniform(40.0, 300.0), c.road.endStation() - 1.0));
+    if (to <= from + 5.0) continue;
+    bool overlaps = false;
+    for (const Case::Range& r : c.ranges) overlaps = overlaps || (from <= r.to + 1.0 && to >= r.from - 1.0);
+    if (overlaps) continue;
+    const P2 mid = pos(c.road.at((from + to) / 2));
+    std::size_t best = 0;
+    for (std::size_t i = 0; i + 1 < c.traverse.size(); ++i)
+      if (dist(mid, c.traverse[i].p) + dist(mid, c.traverse[i + 1].p) <
+          dist(mid, c.traverse[best].p) + dist(mid, c.traverse[best + 1].p))
+        best = i;
+    if (dice.chance(0.25)) {
+      c.ranges.push_back({from, to, 0, 0});
+    } else {
+      c.ranges.push_back({from, to, c.traverse[best].number, c.traverse[best + 1].number});
+    }
   }
   for (int k = dice.integer(3, 12); k > 0; --k) {
     const double st = dice.uniform(c.road.startStation, c.road.endStation());
@@ -61,7 +99,14 @@ std::string traverseJob(const Case& c, bool withCards) {
   for (const TraversePoint& s : c.singles)
     d += "2 " + std::to_string(s.number) + " " + num(s.p.x) + " " + num(s.p.y) + "\n";
   if (c.fromReferenceSide) d += "7 0 0 0 0 1\n";
+  for (const Case::Range& r : c.ranges)
+    d += "6 " + num(r.from) + " " + num(r.to) + " " + std::to_string(r.a) + " " + std::to_string(r.b) + "\n";
   if (c.chordInterval != 0.0) d += "4 " + num(c.chordInterval) + "\n";
+  for (std::size_t i = 0; i < c.profiles.size(); i += 5) {
+    d += "5";
+    for (std::size_t k = i; k < std::min(i + 5, c.profiles.size()); ++k) d += " " + num(c.profiles[k]);
+    d += "\n";
+  }
   for (std::size_t i = 0; i < c.road.els.size(); ++i)
     d += "1 " + std::to_string(c.road.els[i].nr) + " " + num(c.interval) + " " + num(c.offsets[i]) + " " +
          num(c.offsets[i + 1]) + "\n";
@@ -72,7 +117,7 @@ std::string traverseJob(const Case& c, bool withCards) {
 
 
 TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
-  int lineChecked = 0, singleChecked = 0, failedCases = 0;
+  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     Dice dice((seed + seedShift()) * 15485863u + 11u);
     const Case c = drawCase(dice);
@@ -121,11 +166,16 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
     // Set-out points of the line: the station to the printed 0.01 is a
     // multiple of the step or an element's begin or end.
     const auto checkLine = [&](const std::vector<SetOut>& points, double step, const char* what,
-                               const std::vector<P2>* chords) {
+                               const std::vector<P2>* chords, const std::vector<double>* expected = nullptr) {
       std::vector<double> seen;
       std::vector<P2> exact;
       for (const SetOut& o : points) {
         double st = std::round(o.key / step) * step;
+        if (expected) {
+          st = 1e300;
+          for (double e : *expected)
+            if (std::fabs(e - o.key) < std::fabs(st - o.key)) st = e;
+        }
         if (std::fabs(st - o.key) > 0.006) {
           for (const Elem& e : c.road.els) {
             if (std::fabs(e.endStation() - o.key) < 0.011) st = e.endStation();
@@ -145,6 +195,23 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
         EXPECT_NEAR(o.x, p.x, 0.011);
         EXPECT_NEAR(o.y, p.y, 0.011);
         bool any = false;
+        const Case::Range* range = nullptr;
+        for (const Case::Range& r : c.ranges)
+          if (!range && (st - r.from) * (r.to - st) >= 0.0) range = &r;
+        if (range && range->a == 0) {
+          ADD_FAILURE() << "set out in a range left out";
+          continue;
+        }
+        if (range && !chords) {
+          // Only the range's side.
+          std::size_t i = 0;
+          while (i + 1 < c.traverse.size() && c.traverse[i].number != range->a) ++i;
+          any = i + 1 < c.traverse.size() && fits(c.fromReferenceSide, o, p, c.traverse[i].p, c.traverse[i + 1].p);
+          EXPECT_TRUE(any) << "not set out from the range's side " << range->a << " - " << range->b;
+          ++lineChecked;
+          ++rangeChecked;
+          continue;
+        }
         if (chords) {
           // Chord sides join chord points; tangent points printed among them
           // in the chord-point part are no chord points.
@@ -161,8 +228,17 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       }
       // Every station of the step within the line, once (those within 0.01
       // of an element's begin are the element's begin).
-      const double first = std::floor(c.road.startStation / step) * step + step;
-      for (double st = first; st < c.road.endStation() - 0.011; st += step) {
+      std::vector<double> stations;
+      if (expected) {
+        stations = *expected;
+      } else {
+        const double first = std::floor(c.road.startStation / step) * step + step;
+        for (double st = first; st < c.road.endStation() - 0.011; st += step) stations.push_back(st);
+      }
+      for (const double st : stations) {
+        bool leftOut = false;
+        for (const Case::Range& r : c.ranges) leftOut = leftOut || (r.a == 0 && (st - r.from) * (r.to - st) >= -0.011);
+        if (leftOut) continue;
         bool atBegin = false;
         for (const Elem& e : c.road.els) atBegin = atBegin || std::fabs(st - e.beginStation) < 0.0099;
         if (atBegin) continue;
@@ -171,7 +247,12 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       }
       return exact;
     };
-    if (c.chordInterval == 0.0) {
+    if (!c.profiles.empty()) {
+      ++profileJobs;
+      profilePoints += static_cast<int>(chordPoints.size() + fromChords.size());
+      const std::vector<P2> chords = checkLine(chordPoints, c.interval, "chord point", nullptr, &c.profiles);
+      checkLine(fromChords, c.interval, "line point from the chord points", &chords);
+    } else if (c.chordInterval == 0.0) {
       checkLine(linePoints, c.interval, "line point", nullptr);
     } else {
       const std::vector<P2> chords = checkLine(chordPoints, c.chordInterval, "chord point", nullptr);
@@ -197,6 +278,9 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       dumpCase("2102", seed, deck, lst);
   }
   EXPECT_GT(lineChecked, 8000);
+  EXPECT_GT(profileJobs, 20);
+  EXPECT_GT(rangeChecked, 150);
+  EXPECT_GT(profilePoints, 2000);
   EXPECT_GT(singleChecked, 800);
 }
 
