@@ -236,8 +236,9 @@ inline Road drawRoad(Dice& dice, int curves) {
 // Table-10 cards of the road (and of further elements), every value to the
 // millimetre; `offsetNr` is added to the element numbers.
 // With `falling` the stations fall along the road: a station s is given as
-// 2 * 10000 - s (stationing against the running direction).
-inline double fallingStation(double s) { return 20000.0 - s; }
+// 96000 - s (stationing against the running direction; 96000 is a multiple
+// of every interval the tests use, so the intervals fall on the same points).
+inline double fallingStation(double s) { return 96000.0 - s; }
 inline std::string table10Cards(const std::vector<Elem>& els, bool falling = false) {
   std::string d;
   for (const Elem& e : els) {
