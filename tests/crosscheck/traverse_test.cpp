@@ -92,7 +92,9 @@ Case drawCase(Dice& dice) {
   return c;
 }
 
-std::string traverseJob(const Case& c, bool withCards) {
+std::string traverseJob(const Case& c, bool withCards, bool falling = false) {
+  const auto st = [&](double s) { return falling ? fallingStation(s) : s; };
+  const double sign = falling ? -1.0 : 1.0;
   std::string d = "90 LIRO-2102 A KRYSSKONTR 4 VEGKONTOR 22.12. 2026\n91 LINJE OG PUNKTER FRA POLYGONDRAG\n92\n93\n";
   for (const TraversePoint& t : c.traverse)
     d += "3 " + std::to_string(t.number) + " " + num(t.p.x) + " " + num(t.p.y) + "\n";
@@ -100,30 +102,33 @@ std::string traverseJob(const Case& c, bool withCards) {
     d += "2 " + std::to_string(s.number) + " " + num(s.p.x) + " " + num(s.p.y) + "\n";
   if (c.fromReferenceSide) d += "7 0 0 0 0 1\n";
   for (const Case::Range& r : c.ranges)
-    d += "6 " + num(r.from) + " " + num(r.to) + " " + std::to_string(r.a) + " " + std::to_string(r.b) + "\n";
-  if (c.chordInterval != 0.0) d += "4 " + num(c.chordInterval) + "\n";
+    d += "6 " + num(st(r.from)) + " " + num(st(r.to)) + " " + std::to_string(r.a) + " " + std::to_string(r.b) + "\n";
+  if (c.chordInterval != 0.0) d += "4 " + num(sign * c.chordInterval) + "\n";
   for (std::size_t i = 0; i < c.profiles.size(); i += 5) {
     d += "5";
-    for (std::size_t k = i; k < std::min(i + 5, c.profiles.size()); ++k) d += " " + num(c.profiles[k]);
+    for (std::size_t k = i; k < std::min(i + 5, c.profiles.size()); ++k) d += " " + num(st(c.profiles[k]));
     d += "\n";
   }
   for (std::size_t i = 0; i < c.road.els.size(); ++i)
-    d += "1 " + std::to_string(c.road.els[i].nr) + " " + num(c.interval) + " " + num(c.offsets[i]) + " " +
+    d += "1 " + std::to_string(c.road.els[i].nr) + " " + num(sign * c.interval) + " " + num(c.offsets[i]) + " " +
          num(c.offsets[i + 1]) + "\n";
-  if (withCards) d += table10Cards(c.road.els);
+  if (withCards) d += table10Cards(c.road.els, falling);
   d += "99\n";
   return d;
 }
 
 
 TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
-  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0;
+  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0, fallingJobs = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     Dice dice((seed + seedShift()) * 15485863u + 11u);
     const Case c = drawCase(dice);
     const bool via2101 = seed % 3 == 0;
+    // Every fourth job of cards with the stations falling along the road
+    // (negative intervals).
+    const bool falling = !via2101 && seed % 4 == 1;
     const std::string deck =
-        (via2101 ? alignmentJob(c.road) : std::string()) + traverseJob(c, !via2101) + "90 SLUT\n";
+        (via2101 ? alignmentJob(c.road) : std::string()) + traverseJob(c, !via2101, falling) + "90 SLUT\n";
     const testing::DeckResult r = testing::runDeck(deck);
     const std::string lst = r.listingUtf8();
     const std::string context = "seed " + std::to_string(seed) + (via2101 ? " (after 2101)" : "");
@@ -162,6 +167,11 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       }
     }
     EXPECT_EQ(noData, 0) << context << ": points without setting-out data";
+    if (falling) {
+      for (std::vector<SetOut>* list : {&linePoints, &chordPoints, &fromChords})
+        for (SetOut& o : *list) o.key = fallingStation(o.key);
+      ++fallingJobs;
+    }
 
     // Set-out points of the line: the station to the printed 0.01 is a
     // multiple of the step or an element's begin or end.
@@ -280,6 +290,7 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
   EXPECT_GT(lineChecked, 8000);
   EXPECT_GT(profileJobs, 20);
   EXPECT_GT(rangeChecked, 150);
+  EXPECT_GT(fallingJobs, 20);
   EXPECT_GT(profilePoints, 2000);
   EXPECT_GT(singleChecked, 800);
 }
