@@ -5,7 +5,10 @@
 // clothoids).  The deck gives only what an engineer gives: each straight by
 // two points (through the tangent intersection points, or two points anywhere
 // on it), each curve by its radius and parameters, every given number rounded
-// to mm.  The printed result must be the road that was drawn.
+// to mm; curves may be compound (a circle of given length and another radius
+// joined to K by a clothoid).  The printed result must be the road that was
+// drawn.  DRAWN_ROADS=N and DRAWN_CURVES=M in the environment draw N roads of
+// up to M curves per mode.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +29,7 @@ struct Drawn {
   enum Kind { Line, Clothoid, Circle } kind = Line;
   Pose start, end;
   double length = 0.0, rBeg = 0.0, rEnd = 0.0, param = 0.0;
+  bool lengthGiven = false;  // a circle of the curve's chain, by radius and length
 };
 
 struct Point {
@@ -63,12 +67,12 @@ Point along(const Pose& p, double s) { return {p.x + s * std::cos(p.dir), p.y + 
 
 // points: 0 through the intersection points, 1 two points anywhere on each
 // straight (its ends still the road's ends).
-DrawnRoad drawRoad(std::mt19937& rng, int points, double minStraight) {
+DrawnRoad drawRoad(std::mt19937& rng, int points, double minStraight, bool chains) {
   std::uniform_real_distribution<double> uni(0.0, 1.0);
   DrawnRoad road;
   road.retning = uni(rng) < 0.5 ? 1.0 : -1.0;
   road.station = std::round(uni(rng) * 20000.0);
-  const int count = 1 + static_cast<int>(uni(rng) * 5.0);
+  const int count = 1 + static_cast<int>(uni(rng) * (std::getenv("DRAWN_CURVES") ? std::atof(std::getenv("DRAWN_CURVES")) : 5.0));
   Pose at{1e5 + uni(rng) * 8e5, 6.6e6 + uni(rng) * 8e5, uni(rng) * 2.0 * M_PI};
   std::vector<int> lineIndex;
   for (int i = 0; i <= count; ++i) {
@@ -90,19 +94,52 @@ DrawnRoad drawRoad(std::mt19937& rng, int points, double minStraight) {
       else if (kind < 0.45) a2 = 0.0;
       else if (kind < 0.55) a1 = 0.0;
       else if (kind < 0.75) a1 = a2 = 0.0;
-      const double l1 = a1 * a1 / ar, l2 = a2 * a2 / ar;
-      const double arc = ar * turn - l1 / 2.0 - l2 / 2.0;
+            // A compound curve: a circle of given length and radius r2 before or
+      // after the circle K of radius r, joined by a clothoid of given parameter.
+      const bool compound = chains && uni(rng) < 0.5;
+      const double r2 = compound ? sign * std::round(ar * (uni(rng) < 0.5 ? 0.4 + uni(rng) * 0.4 : 1.3 + uni(rng) * 0.7)) : 0.0;
+      const double aMid = compound ? std::round(std::min(ar, std::fabs(r2)) * (0.4 + uni(rng) * 0.6)) : 0.0;
+      const double lMid = compound ? aMid * aMid * std::fabs(1.0 / r - 1.0 / r2) : 0.0;
+      const double l2Given = compound ? mm(20.0 + uni(rng) * 150.0) : 0.0;
+      const bool kFirst = uni(rng) < 0.5;
+      const double rIn = compound && !kFirst ? r2 : r, rOut = compound && kFirst ? r2 : r;
+      const double l1 = a1 * a1 / std::fabs(rIn), l2 = a2 * a2 / std::fabs(rOut);
+      double arc = turn - l1 / (2.0 * std::fabs(rIn)) - l2 / (2.0 * std::fabs(rOut));
+      if (compound) arc -= lMid * (1.0 / std::fabs(r) + 1.0 / std::fabs(r2)) / 2.0 + l2Given / std::fabs(r2);
+      arc *= ar;
       if (arc < 10.0) continue;
       if (l1 > 0.0) {
-        Drawn c{Drawn::Clothoid, at, alongClothoid(at, 0.0, 1.0 / r, l1), l1, 0.0, r, a1};
+        Drawn c{Drawn::Clothoid, at, alongClothoid(at, 0.0, 1.0 / rIn, l1), l1, 0.0, rIn, a1};
         road.elements.push_back(c);
         at = c.end;
       }
-      Drawn k{Drawn::Circle, at, alongArc(at, r, arc), arc, r, r, 0.0};
-      road.elements.push_back(k);
-      at = k.end;
+      const auto circleK = [&] {
+        road.elements.push_back({Drawn::Circle, at, alongArc(at, r, arc), arc, r, r, 0.0});
+        at = road.elements.back().end;
+      };
+      const auto given = [&] {
+        Drawn g{Drawn::Circle, at, alongArc(at, r2, l2Given), l2Given, r2, r2, 0.0};
+        g.lengthGiven = true;
+        road.elements.push_back(g);
+        at = g.end;
+      };
+      const auto mid = [&](double from, double to) {
+        road.elements.push_back({Drawn::Clothoid, at, alongClothoid(at, 1.0 / from, 1.0 / to, lMid), lMid, from, to, aMid});
+        at = road.elements.back().end;
+      };
+      if (!compound) {
+        circleK();
+      } else if (kFirst) {
+        circleK();
+        mid(r, r2);
+        given();
+      } else {
+        given();
+        mid(r2, r);
+        circleK();
+      }
       if (l2 > 0.0) {
-        Drawn c{Drawn::Clothoid, at, alongClothoid(at, 1.0 / r, 0.0, l2), l2, r, 0.0, a2};
+        Drawn c{Drawn::Clothoid, at, alongClothoid(at, 1.0 / rOut, 0.0, l2), l2, rOut, 0.0, a2};
         road.elements.push_back(c);
         at = c.end;
       }
@@ -149,7 +186,7 @@ DrawnRoad drawRoad(std::mt19937& rng, int points, double minStraight) {
         d += "2 " + nr + " " + num(e.rBeg) + " " + num(e.rEnd) + " " + num(e.param) + " 0 0\n";
         break;
       case Drawn::Circle:
-        d += "2 " + nr + " " + num(e.rBeg) + " " + num(e.rEnd) + " 0 0 0\n";
+        d += "2 " + nr + " " + num(e.rBeg) + " " + num(e.rEnd) + " 0 " + (e.lengthGiven ? num(e.length) : "0") + " 0\n";
         break;
     }
   }
@@ -165,40 +202,20 @@ DrawnRoad drawRoad(std::mt19937& rng, int points, double minStraight) {
 std::vector<Drawn> redrawOnGivenStraights(const DrawnRoad& road) {
   std::vector<Pose> straights;
   for (const auto& [p, q] : road.tangentPoints) straights.push_back({p.y, p.x, std::atan2(q.y - p.y, q.x - p.x)});
-  struct Shape {
-    double a = 0.0, length = 0.0, tau = 0.0, abscissa = 0.0, shift = 0.0;
-  };
-  const auto transition = [](double a, double r) {
-    Shape t;
-    if (a == 0.0) return t;
-    const double ar = std::fabs(r);
-    t.a = a;
-    t.length = a * a / ar;
-    t.tau = t.length / (2.0 * ar);
-    const Pose e = alongClothoid({0.0, 0.0, 0.0}, 0.0, 1.0 / ar, t.length);  // lateral y, along x
-    t.abscissa = e.x - ar * std::sin(t.tau);
-    t.shift = e.y - ar * (1.0 - std::cos(t.tau));
-    return t;
+  const auto draw = [](const Drawn& e, const Pose& at) {
+    Drawn d = e;
+    d.start = at;
+    d.end = e.kind == Drawn::Clothoid ? alongClothoid(at, curvature(e.rBeg), curvature(e.rEnd), e.length)
+                                      : alongArc(at, e.rBeg, e.length);
+    return d;
   };
   std::vector<Drawn> out;
   Pose at = straights.front();
   std::size_t line = 0;
   for (std::size_t i = 0; i < road.elements.size();) {
-    // A straight, then the curve up to the next straight.
-    const Pose in = straights[line], outLine = line + 1 < straights.size() ? straights[line + 1] : in;
     std::size_t j = i + 1;
-    double r = 0.0, aIn = 0.0, aOut = 0.0;
-    for (; j < road.elements.size() && road.elements[j].kind != Drawn::Line; ++j) {
-      const Drawn& e = road.elements[j];
-      if (e.kind == Drawn::Circle) {
-        r = e.rBeg;
-      } else if (e.rBeg == 0.0) {
-        aIn = e.param;
-      } else {
-        aOut = e.param;
-      }
-    }
-    Drawn l;
+    while (j < road.elements.size() && road.elements[j].kind != Drawn::Line) ++j;
+    Drawn l = road.elements[i];
     l.start = at;
     if (j >= road.elements.size()) {
       const auto& q = road.tangentPoints.back().second;
@@ -207,28 +224,37 @@ std::vector<Drawn> redrawOnGivenStraights(const DrawnRoad& road) {
       out.push_back(l);
       break;
     }
-    const Point ip = crossing(in, outLine);
-    double d = std::remainder(outLine.dir - in.dir, 2.0 * M_PI);
-    const double ad = std::fabs(d), ar = std::fabs(r);
-    const Shape t1 = transition(aIn, r), t2 = transition(aOut, r);
-    const double T1 = t1.abscissa + ((ar + t2.shift) - (ar + t1.shift) * std::cos(ad)) / std::sin(ad);
-    const Pose ts{ip.y - T1 * std::sin(in.dir), ip.x - T1 * std::cos(in.dir), in.dir};
+    // The turn between the two straights less the chain's known turns is K's.
+    const Pose in = straights[line], next = straights[line + 1];
+    const double d = std::remainder(next.dir - in.dir, 2.0 * M_PI);
+    std::vector<Drawn> curve(road.elements.begin() + static_cast<long>(i) + 1, road.elements.begin() + static_cast<long>(j));
+    double known = 0.0;
+    Drawn* k = nullptr;
+    for (Drawn& e : curve) {
+      if (e.kind == Drawn::Circle && !e.lengthGiven) {
+        k = &e;
+      } else {
+        known += e.length * (curvature(e.rBeg) + curvature(e.rEnd)) / 2.0;
+      }
+    }
+    k->length = (d - known) * k->rBeg;
+    // Drawn from the straight's given point, then moved along the straight
+    // until it ends on the next: the end's offset from it changes by -sin d
+    // per metre.
+    Pose from = in;
+    for (Drawn& e : curve) from = (e = draw(e, from)).end;
+    const double off = (from.y - next.y) * std::cos(next.dir) - (from.x - next.x) * std::sin(next.dir);
+    const Pose ts = alongLine(in, off / std::sin(d));
     l.end = ts;
     l.length = std::hypot(ts.y - at.y, ts.x - at.x);
     out.push_back(l);
     at = ts;
-    if (t1.length > 0.0) {
-      out.push_back({Drawn::Clothoid, at, alongClothoid(at, 0.0, 1.0 / r, t1.length), t1.length, 0.0, r, aIn});
-      at = out.back().end;
+    for (Drawn& e : curve) {
+      e = draw(e, at);
+      out.push_back(e);
+      at = e.end;
     }
-    const double arc = ar * (ad - t1.tau - t2.tau);
-    out.push_back({Drawn::Circle, at, alongArc(at, r, arc), arc, r, r, 0.0});
-    at = out.back().end;
-    if (t2.length > 0.0) {
-      out.push_back({Drawn::Clothoid, at, alongClothoid(at, 1.0 / r, 0.0, t2.length), t2.length, r, 0.0, aOut});
-      at = out.back().end;
-    }
-    at.dir = outLine.dir;
+    at.dir = next.dir;
     i = j;
     ++line;
   }
@@ -289,6 +315,7 @@ struct Mode {
   double minStraight;
   unsigned seed;
   double tol;
+  bool chains = false;
 };
 
 class DrawnRoads : public ::testing::TestWithParam<Mode> {};
@@ -297,7 +324,7 @@ TEST_P(DrawnRoads, ArePrintedAsDrawn) {
   const Mode m = GetParam();
   std::mt19937 rng(m.seed);
   for (int n = 0; n < (std::getenv("DRAWN_ROADS") ? std::atoi(std::getenv("DRAWN_ROADS")) : 300); ++n) {
-    const DrawnRoad road = drawRoad(rng, m.points, m.minStraight);
+    const DrawnRoad road = drawRoad(rng, m.points, m.minStraight, m.chains);
     SCOPED_TRACE("road " + std::to_string(n) + "\n" + road.deck);
     expectDrawn(road, m.tol);
     if (::testing::Test::HasFailure()) break;
@@ -309,7 +336,9 @@ INSTANTIATE_TEST_SUITE_P(Review, DrawnRoads,
                                            Mode{"two points anywhere on each straight", 1, 20.0, 2, 0.002},
                                            Mode{"short straights", 0, 2.0, 3, 0.002},
                                            Mode{"no straight between curves", 0, 0.0, 4, 0.002},
-                                           Mode{"anywhere, short", 1, 0.0, 5, 0.002}));
+                                           Mode{"anywhere, short", 1, 0.0, 5, 0.002},
+                                           Mode{"compound curves", 0, 20.0, 6, 0.002, true},
+                                           Mode{"compound curves, points anywhere", 1, 0.0, 7, 0.002, true}));
 
 }  // namespace
 }  // namespace liro::testing
