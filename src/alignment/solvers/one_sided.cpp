@@ -156,7 +156,7 @@ double sampleX(const Storage& s, int j) { return s.R(96, j); }
 double sampleDir(const Storage& s, int j) { return s.R(97, j); }
 
 double smallerEndResidual(const Storage& s, int np) {
-  return std::fabs(s.R(100, 1)) < std::fabs(s.R(100, np)) ? s.R(100, 1) : s.R(100, np);
+  return std::fabs(sampleResidual(s, 1)) < std::fabs(sampleResidual(s, np)) ? sampleResidual(s, 1) : sampleResidual(s, np);
 }
 
 // ---- oneSidedFromLine and oneSidedFromCircle with a clothoid K: locus search on K itself ----
@@ -230,7 +230,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
         // A touch at an edge of the table competes with the single crossing.
         estimateBulges(run, 94, np, k, 1);
         int je = 0;
-        if (std::fabs(s.R(100, 1)) < s.R(94, 2)) {
+        if (std::fabs(sampleResidual(s, 1)) < sampleBulge(s, kChainFirstRow, 2)) {
           je = 3;
         } else if (std::fabs(s.R(100, np)) <= s.R(94, np - 1)) {
           je = np;
@@ -773,8 +773,8 @@ void oneSidedFromClothoid(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KLO", f, k, d);
   // Row 98 stands for a circle about G (intersectChordCircle reads its centre).
-  s.R(98, 15) = gY(s);
-  s.R(98, 16) = gX(s);
+  s.R(98, col::kCentreY) = gY(s);
+  s.R(98, col::kCentreX) = gX(s);
   // KLIT reads the chain offsets of row 95 when F comes after K.
   if (d < 0) {
     for (int c = 22; c <= 24; ++c) s.R(95, c) = s.R(94, c);
