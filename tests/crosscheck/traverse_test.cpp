@@ -119,7 +119,7 @@ std::string traverseJob(const Case& c, bool withCards, bool falling = false) {
 
 
 TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
-  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0, fallingJobs = 0;
+  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0, fallingJobs = 0, tangentChecked = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     Dice dice((seed + seedShift()) * 15485863u + 11u);
     const Case c = drawCase(dice);
@@ -167,6 +167,48 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       }
     }
     EXPECT_EQ(noData, 0) << context << ": points without setting-out data";
+    // Tangent-point lines: " T" station "ELNR" number letter "=" value X, then
+    // Y alone or "ELNR" number letter "=" value Y (the element that begins).
+    for (std::size_t i = 0; i + 1 < ls.size(); ++i) {
+      if (ls[i].rfind(" T ", 0) != 0 || ls[i].find("ELNR") == std::string::npos) continue;
+      std::istringstream a(ls[i].substr(2)), b(ls[i + 1]);
+      std::vector<std::string> wa, wb;
+      for (std::string w; a >> w;) wa.push_back(w);
+      for (std::string w; b >> w;) wb.push_back(w);
+      if (wa.size() < 7) continue;
+      const double printed = std::atof(wa[0].c_str());
+      const double st = falling ? fallingStation(printed) : printed;
+      const double x = std::atof(wa[6].c_str());
+      const double y = std::atof((wb.size() >= 6 ? wb[5] : wb.empty() ? std::string("0") : wb[0]).c_str());
+      SCOPED_TRACE(context + " tangent point at " + wa[0]);
+      int begins = -1, ends = -1;
+      for (std::size_t k = 0; k < c.road.els.size(); ++k) {
+        if (std::fabs(c.road.els[k].beginStation - st) < 0.011) begins = static_cast<int>(k);
+        if (std::fabs(c.road.els[k].endStation() - st) < 0.011) ends = static_cast<int>(k);
+      }
+      if (begins < 0 && ends < 0) {
+        ADD_FAILURE() << "no element begins or ends there";
+        continue;
+      }
+      const P2 p = begins >= 0 ? offsetElem(c, begins).point(0.0)
+                               : offsetElem(c, ends).point(c.road.els[ends].length);
+      EXPECT_NEAR(x, p.x, 0.011);
+      EXPECT_NEAR(y, p.y, 0.011);
+      const auto value = [](const Elem& e) { return e.clothoid() ? e.a : e.rBeg; };
+      const auto check = [&](const std::vector<std::string>& w, std::size_t at, const Elem& e) {
+        EXPECT_EQ(std::atoi(w[at].c_str()), e.nr);
+        EXPECT_EQ(w[at + 1], e.clothoid() ? "A" : "R");
+        if (e.line()) {
+          EXPECT_EQ(w[at + 3], "-");
+        } else {
+          EXPECT_NEAR(std::atof(w[at + 3].c_str()), value(e), 0.006);
+        }
+      };
+      // First line: the element that ends there, or the line's first element.
+      check(wa, 2, c.road.els[ends >= 0 ? ends : begins]);
+      if (wb.size() >= 6 && wb[0] == "ELNR" && begins >= 0) check(wb, 1, c.road.els[begins]);
+      ++tangentChecked;
+    }
     if (falling) {
       for (std::vector<SetOut>* list : {&linePoints, &chordPoints, &fromChords})
         for (SetOut& o : *list) o.key = fallingStation(o.key);
@@ -291,6 +333,7 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
   EXPECT_GT(profileJobs, 20);
   EXPECT_GT(rangeChecked, 150);
   EXPECT_GT(fallingJobs, 20);
+  EXPECT_GT(tangentChecked, 500);
   EXPECT_GT(profilePoints, 2000);
   EXPECT_GT(singleChecked, 800);
 }
