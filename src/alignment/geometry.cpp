@@ -19,106 +19,112 @@ constexpr double kParallelTangents = 1e-6;
 
 bool rowInTable(int row) { return row >= 1 && row <= kRows; }
 
-// One row of the chaining.  forward: from the start point and direction;
-// else from the end point and direction.
-void chainRow(Context& run, int c, bool forward) {
-  Storage& s = run.alignment;
-  const double rBeg = s.R(c, col::kRBeg);
-  const double rEnd = s.R(c, col::kREnd);
+// A line of known length (column 4) chained from its start point and
+// direction (forward) or from its end (backward).
+void chainLine(Storage& s, int c, bool forward) {
+  const double len = s.R(c, col::kParam);
+  s.R(c, col::kCompLength) = len;
+  if (forward) {
+    const double t = s.R(c, col::kDirStart);
+    s.R(c, col::kDirEnd) = t;
+    s.R(c, col::kYEnd) = s.R(c, col::kYStart) + len * std::sin(t);
+    s.R(c, col::kXEnd) = s.R(c, col::kXStart) + len * std::cos(t);
+  } else {
+    const double t = s.R(c, col::kDirEnd);
+    s.R(c, col::kDirStart) = t;
+    s.R(c, col::kYStart) = s.R(c, col::kYEnd) - len * std::sin(t);
+    s.R(c, col::kXStart) = s.R(c, col::kXEnd) - len * std::cos(t);
+  }
+}
 
-  if (rBeg == 0.0 && rEnd == 0.0) {  // line
-    const double len = s.R(c, col::kParam);
-    s.R(c, col::kCompLength) = len;
-    if (forward) {
-      const double t = s.R(c, col::kDirStart);
-      s.R(c, col::kDirEnd) = t;
-      s.R(c, col::kYEnd) = s.R(c, col::kYStart) + len * std::sin(t);
-      s.R(c, col::kXEnd) = s.R(c, col::kXStart) + len * std::cos(t);
-    } else {
-      const double t = s.R(c, col::kDirEnd);
-      s.R(c, col::kDirStart) = t;
-      s.R(c, col::kYStart) = s.R(c, col::kYEnd) - len * std::sin(t);
-      s.R(c, col::kXStart) = s.R(c, col::kXEnd) - len * std::cos(t);
-    }
-  } else if (rBeg == rEnd) {  // circle
-    const double len = s.R(c, col::kParam);
-    const double a = len / rBeg;
-    const double half = std::fabs(a) / 2.0;
-    const double t = std::fabs(rBeg) * std::sin(half) / std::cos(half);
-    const bool semicircle = std::fabs(std::cos(half)) < kParallelTangents;
-    // Chord of the arc: length 2|R| sin(|a|/2), direction halfway.
-    const double chord = 2.0 * std::fabs(rBeg) * std::sin(half);
-    s.R(c, col::kCompLength) = len;
-    s.R(c, col::kTangentOut) = a;
-    s.R(c, col::kTangentIn) = t;
-    if (forward) {
-      const double d1 = s.R(c, col::kDirStart);
-      const double d2 = d1 + a;
-      s.R(c, col::kTangentY) = s.R(c, col::kYStart) + t * std::sin(d1);
-      s.R(c, col::kTangentX) = s.R(c, col::kXStart) + t * std::cos(d1);
-      s.R(c, col::kDirEnd) = d2;
-      if (semicircle) {
-        s.R(c, col::kYEnd) = s.R(c, col::kYStart) + chord * std::sin(d1 + a / 2.0);
-        s.R(c, col::kXEnd) = s.R(c, col::kXStart) + chord * std::cos(d1 + a / 2.0);
-      } else {
-        s.R(c, col::kYEnd) = s.R(c, col::kTangentY) + t * std::sin(d2);
-        s.R(c, col::kXEnd) = s.R(c, col::kTangentX) + t * std::cos(d2);
-      }
-    } else {
-      const double d2 = s.R(c, col::kDirEnd);
-      const double d1 = d2 - a;
-      s.R(c, col::kTangentY) = s.R(c, col::kYEnd) - t * std::sin(d2);
-      s.R(c, col::kTangentX) = s.R(c, col::kXEnd) - t * std::cos(d2);
-      s.R(c, col::kDirStart) = d1;
-      if (semicircle) {
-        s.R(c, col::kYStart) = s.R(c, col::kYEnd) - chord * std::sin(d2 - a / 2.0);
-        s.R(c, col::kXStart) = s.R(c, col::kXEnd) - chord * std::cos(d2 - a / 2.0);
-      } else {
-        s.R(c, col::kYStart) = s.R(c, col::kTangentY) - t * std::sin(d1);
-        s.R(c, col::kXStart) = s.R(c, col::kTangentX) - t * std::cos(d1);
-      }
-    }
-    const double r = rBeg;
+// A circle of known arc length (column 4): central angle, tangent length,
+// tangent intersection point, the other end and the centre.
+void chainCircle(Storage& s, int c, bool forward, double rBeg) {
+  const double len = s.R(c, col::kParam);
+  const double a = len / rBeg;
+  const double half = std::fabs(a) / 2.0;
+  const double t = std::fabs(rBeg) * std::sin(half) / std::cos(half);
+  const bool semicircle = std::fabs(std::cos(half)) < kParallelTangents;
+  // Chord of the arc: length 2|R| sin(|a|/2), direction halfway.
+  const double chord = 2.0 * std::fabs(rBeg) * std::sin(half);
+  s.R(c, col::kCompLength) = len;
+  s.R(c, col::kTangentOut) = a;
+  s.R(c, col::kTangentIn) = t;
+  if (forward) {
     const double d1 = s.R(c, col::kDirStart);
-    s.R(c, col::kCentreY) = r * std::cos(d1) + s.R(c, col::kYStart);
-    s.R(c, col::kCentreX) = s.R(c, col::kXStart) - r * std::sin(d1);
-  } else {  // clothoid
-    clothoidPointAtRadius(run, rBeg, c);
-    const double x1 = s.R(c, col::kLocalX), y1 = s.R(c, col::kLocalY), l1 = s.R(c, col::kArcFromOrigin), tau1 = s.R(c, col::kTangentAngle);
-    clothoidPointAtRadius(run, rEnd, c);
-    const double x2 = s.R(c, col::kLocalX), y2 = s.R(c, col::kLocalY), l2 = s.R(c, col::kArcFromOrigin), tau2 = s.R(c, col::kTangentAngle);
-    // Tangent intersection in the clothoid's own frame.
-    double vy = y1, vx = x1;
-    intersectTwoLines(run, vy, vx, std::sin(tau1), std::cos(tau1), y2, x2, std::sin(tau2), std::cos(tau2));
-    const double sgn = (rBeg != 0.0) ? signOf(1.0, rBeg) : signOf(1.0, rEnd);
-    s.R(c, col::kShapeLength) = std::fabs(l1 - l2);
-    s.R(c, col::kShapeTurn) = std::fabs(tau1 - tau2) * sgn;
-    s.R(c, col::kTangentIn) = std::hypot(vy - y1, vx - x1);
-    s.R(c, col::kTangentOut) = std::hypot(y2 - vy, x2 - vx);
-    s.R(c, col::kCentreY) = 0.0;
-    s.R(c, col::kCentreX) = 0.0;
-    s.R(c, col::kCompLength) = s.R(c, col::kShapeLength);
-    const double t1 = s.R(c, col::kTangentIn), t2 = s.R(c, col::kTangentOut), turn = s.R(c, col::kShapeTurn);
-    if (forward) {
-      const double d1 = s.R(c, col::kDirStart);
-      s.R(c, col::kTangentY) = s.R(c, col::kYStart) + t1 * std::sin(d1);
-      s.R(c, col::kTangentX) = s.R(c, col::kXStart) + t1 * std::cos(d1);
-      const double d2 = d1 + turn;
-      s.R(c, col::kDirEnd) = d2;
-      s.R(c, col::kYEnd) = s.R(c, col::kTangentY) + t2 * std::sin(d2);
-      s.R(c, col::kXEnd) = s.R(c, col::kTangentX) + t2 * std::cos(d2);
+    const double d2 = d1 + a;
+    s.R(c, col::kTangentY) = s.R(c, col::kYStart) + t * std::sin(d1);
+    s.R(c, col::kTangentX) = s.R(c, col::kXStart) + t * std::cos(d1);
+    s.R(c, col::kDirEnd) = d2;
+    if (semicircle) {
+      s.R(c, col::kYEnd) = s.R(c, col::kYStart) + chord * std::sin(d1 + a / 2.0);
+      s.R(c, col::kXEnd) = s.R(c, col::kXStart) + chord * std::cos(d1 + a / 2.0);
     } else {
-      const double d2 = s.R(c, col::kDirEnd);
-      s.R(c, col::kTangentY) = s.R(c, col::kYEnd) - t2 * std::sin(d2);
-      s.R(c, col::kTangentX) = s.R(c, col::kXEnd) - t2 * std::cos(d2);
-      const double d1 = d2 - turn;
-      s.R(c, col::kDirStart) = d1;
-      s.R(c, col::kYStart) = s.R(c, col::kTangentY) - t1 * std::sin(d1);
-      s.R(c, col::kXStart) = s.R(c, col::kTangentX) - t1 * std::cos(d1);
+      s.R(c, col::kYEnd) = s.R(c, col::kTangentY) + t * std::sin(d2);
+      s.R(c, col::kXEnd) = s.R(c, col::kTangentX) + t * std::cos(d2);
+    }
+  } else {
+    const double d2 = s.R(c, col::kDirEnd);
+    const double d1 = d2 - a;
+    s.R(c, col::kTangentY) = s.R(c, col::kYEnd) - t * std::sin(d2);
+    s.R(c, col::kTangentX) = s.R(c, col::kXEnd) - t * std::cos(d2);
+    s.R(c, col::kDirStart) = d1;
+    if (semicircle) {
+      s.R(c, col::kYStart) = s.R(c, col::kYEnd) - chord * std::sin(d2 - a / 2.0);
+      s.R(c, col::kXStart) = s.R(c, col::kXEnd) - chord * std::cos(d2 - a / 2.0);
+    } else {
+      s.R(c, col::kYStart) = s.R(c, col::kTangentY) - t * std::sin(d1);
+      s.R(c, col::kXStart) = s.R(c, col::kTangentX) - t * std::cos(d1);
     }
   }
+  const double r = rBeg;
+  const double d1 = s.R(c, col::kDirStart);
+  s.R(c, col::kCentreY) = r * std::cos(d1) + s.R(c, col::kYStart);
+  s.R(c, col::kCentreX) = s.R(c, col::kXStart) - r * std::sin(d1);
+}
 
-  // Hand-over to the neighbour in the direction of travel.
+// A clothoid between its two radii: its shape from the origin frame, then
+// placed at its start (forward) or end (backward).
+void chainClothoid(Context& run, int c, bool forward, double rBeg, double rEnd) {
+  Storage& s = run.alignment;
+  clothoidPointAtRadius(run, rBeg, c);
+  const double x1 = s.R(c, col::kLocalX), y1 = s.R(c, col::kLocalY), l1 = s.R(c, col::kArcFromOrigin), tau1 = s.R(c, col::kTangentAngle);
+  clothoidPointAtRadius(run, rEnd, c);
+  const double x2 = s.R(c, col::kLocalX), y2 = s.R(c, col::kLocalY), l2 = s.R(c, col::kArcFromOrigin), tau2 = s.R(c, col::kTangentAngle);
+  // Tangent intersection in the clothoid's own frame.
+  double vy = y1, vx = x1;
+  intersectTwoLines(run, vy, vx, std::sin(tau1), std::cos(tau1), y2, x2, std::sin(tau2), std::cos(tau2));
+  const double sgn = (rBeg != 0.0) ? signOf(1.0, rBeg) : signOf(1.0, rEnd);
+  s.R(c, col::kShapeLength) = std::fabs(l1 - l2);
+  s.R(c, col::kShapeTurn) = std::fabs(tau1 - tau2) * sgn;
+  s.R(c, col::kTangentIn) = std::hypot(vy - y1, vx - x1);
+  s.R(c, col::kTangentOut) = std::hypot(y2 - vy, x2 - vx);
+  s.R(c, col::kCentreY) = 0.0;
+  s.R(c, col::kCentreX) = 0.0;
+  s.R(c, col::kCompLength) = s.R(c, col::kShapeLength);
+  const double t1 = s.R(c, col::kTangentIn), t2 = s.R(c, col::kTangentOut), turn = s.R(c, col::kShapeTurn);
+  if (forward) {
+    const double d1 = s.R(c, col::kDirStart);
+    s.R(c, col::kTangentY) = s.R(c, col::kYStart) + t1 * std::sin(d1);
+    s.R(c, col::kTangentX) = s.R(c, col::kXStart) + t1 * std::cos(d1);
+    const double d2 = d1 + turn;
+    s.R(c, col::kDirEnd) = d2;
+    s.R(c, col::kYEnd) = s.R(c, col::kTangentY) + t2 * std::sin(d2);
+    s.R(c, col::kXEnd) = s.R(c, col::kTangentX) + t2 * std::cos(d2);
+  } else {
+    const double d2 = s.R(c, col::kDirEnd);
+    s.R(c, col::kTangentY) = s.R(c, col::kYEnd) - t2 * std::sin(d2);
+    s.R(c, col::kTangentX) = s.R(c, col::kXEnd) - t2 * std::cos(d2);
+    const double d1 = d2 - turn;
+    s.R(c, col::kDirStart) = d1;
+    s.R(c, col::kYStart) = s.R(c, col::kTangentY) - t1 * std::sin(d1);
+    s.R(c, col::kXStart) = s.R(c, col::kTangentX) - t1 * std::cos(d1);
+  }
+}
+
+// The end reached (forward) or the start (backward) handed to the neighbour
+// in the direction of travel.
+void handOver(Storage& s, int c, bool forward) {
   if (forward) {
     if (rowInTable(c + 1)) {
       s.R(c + 1, col::kYStart) = s.R(c, col::kYEnd);
@@ -130,6 +136,22 @@ void chainRow(Context& run, int c, bool forward) {
     s.R(c - 1, col::kXEnd) = s.R(c, col::kXStart);
     s.R(c - 1, col::kDirEnd) = s.R(c, col::kDirStart);
   }
+}
+
+// One row of the chaining.  forward: from the start point and direction;
+// else from the end point and direction.
+void chainRow(Context& run, int c, bool forward) {
+  Storage& s = run.alignment;
+  const double rBeg = s.R(c, col::kRBeg);
+  const double rEnd = s.R(c, col::kREnd);
+  if (rBeg == 0.0 && rEnd == 0.0) {
+    chainLine(s, c, forward);
+  } else if (rBeg == rEnd) {
+    chainCircle(s, c, forward, rBeg);
+  } else {
+    chainClothoid(run, c, forward, rBeg, rEnd);
+  }
+  handOver(s, c, forward);
 }
 
 }  // namespace

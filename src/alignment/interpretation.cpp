@@ -30,7 +30,7 @@ double codes(const Storage& s, int row) { return s.R(row, col::kStartCode) + s.R
 void swapPoints(Storage& s, int row) {
   std::swap(s.R(row, col::kYStart), s.R(row, col::kYEnd));
   std::swap(s.R(row, col::kXStart), s.R(row, col::kXEnd));
-  std::swap(s.R(row, 19), s.R(row, 20));
+  std::swap(s.R(row, col::kThroughDirStart), s.R(row, col::kThroughDirEnd));
 }
 
 // KREKO; returns the code it reported (0 none).
@@ -59,16 +59,16 @@ int circleThroughPoints(Context& run, int e) {
   s.R(e, col::kCentreX) = (x1 + x2) / 2.0 - signOf(h, r) * f * uy;
   const double a = std::atan2(uy, ux);
   const double b = std::atan2(c / 2.0, h);
-  s.R(e, 24) = 2.0 * b;
-  s.R(e, 22) = longArc ? std::fabs(r) * (kTwoPi - 2.0 * b) : std::fabs(r) * 2.0 * b;
+  s.R(e, col::kThroughAngle) = 2.0 * b;
+  s.R(e, col::kLengthCopy) = longArc ? std::fabs(r) * (kTwoPi - 2.0 * b) : std::fabs(r) * 2.0 * b;
   double d1 = a - signOf(b, r) * f;
   double d2 = a + signOf(b, r) * f;
   if (longArc) {
     d1 -= signOf(kPi, d1);
     d2 -= signOf(kPi, d2);
   }
-  s.R(e, 19) = d1;
-  s.R(e, 20) = d2;
+  s.R(e, col::kThroughDirStart) = d1;
+  s.R(e, col::kThroughDirEnd) = d2;
   return 0;
 }
 
@@ -166,7 +166,7 @@ class Pass {
   // A length given in the constraint data moves to the end side.
   void lengthToEnd(int c) {
     if (R(c, col::kLBeg) != 0.0) {
-      R(c, col::kLEnd) = R(c, 22) - R(c, col::kLBeg);
+      R(c, col::kLEnd) = R(c, col::kLengthCopy) - R(c, col::kLBeg);
       R(c, col::kLBeg) = 0.0;
     }
   }
@@ -304,12 +304,12 @@ class Pass {
         tab(10);
       } else {
         clothoidBetweenEnds(run_, c);
-        const double diff = R(c, 23) - d;
+        const double diff = R(c, col::kThroughChord) - d;
         if (std::fabs(diff) >= kChordTolerance) tab(16, 0, diff);
       }
     } else if (rBeg == 0.0) {  // line
-      R(c, 19) = R(c, 20) = std::atan2(dy, dx);
-      R(c, 22) = d;
+      R(c, col::kThroughDirStart) = R(c, col::kThroughDirEnd) = std::atan2(dy, dx);
+      R(c, col::kLengthCopy) = d;
     } else {  // circle
       const double sBeg = R(c, col::kSBeg);
       if (sBeg != R(c, col::kSEnd) && !lengthGiven(s_, c)) {
@@ -356,7 +356,7 @@ class Pass {
     } else {
       tab(15);
     }
-    const double diff = R(c, 19) - R(p, 20);
+    const double diff = R(c, col::kThroughDirStart) - R(p, col::kThroughDirEnd);
     if (std::fabs(diff) >= kJoinAngle && std::fabs(std::fabs(diff) - kFullTurn) >= kJoinAngle) tab(17, 0, diff);
   }
 
@@ -442,12 +442,12 @@ void pointOnAuxiliaryElement(Context& run, int j, int e) {
   } else {
     const double dy = s.R(k, col::kYEnd) - s.R(k, col::kYStart);
     const double dx = s.R(k, col::kXEnd) - s.R(k, col::kXStart);
-    s.R(k, 22) = std::hypot(dy, dx);
-    s.R(k, 19) = std::atan2(dy, dx);
+    s.R(k, col::kLengthCopy) = std::hypot(dy, dx);
+    s.R(k, col::kThroughDirStart) = std::atan2(dy, dx);
   }
   pointAtLength(run, k, 0);
-  s.R(e, j) = s.R(k, 19);
-  s.R(e, j + 1) = s.R(k, 20);
+  s.R(e, j) = s.R(k, col::kPointOffY);
+  s.R(e, j + 1) = s.R(k, col::kPointOffX);
 }
 
 void matchRadiusSigns(Context& run) {
@@ -504,19 +504,19 @@ void clothoidBetweenEnds(Context& run, int e) {
     sense = 1.0, g = signOf(1.0, rEnd);
   }
   clothoidPointAtRadius(run, rBeg, e);
-  const double x1 = s.R(e, 20), y1 = s.R(e, 19), l1 = s.R(e, 22), tau1 = s.R(e, 24);
-  s.R(e, 23) = l1;
+  const double x1 = s.R(e, col::kLocalX), y1 = s.R(e, col::kLocalY), l1 = s.R(e, col::kArcFromOrigin), tau1 = s.R(e, col::kTangentAngle);
+  s.R(e, col::kScratch23) = l1;
   clothoidPointAtRadius(run, rEnd, e);
-  const double x2 = s.R(e, 20), y2 = s.R(e, 19), l2 = s.R(e, 22), tau2 = s.R(e, 24);
-  s.R(e, 22) = std::fabs(l2 - l1);
-  s.R(e, 23) = std::hypot(y1 - y2, x1 - x2);
+  const double x2 = s.R(e, col::kLocalX), y2 = s.R(e, col::kLocalY), l2 = s.R(e, col::kArcFromOrigin), tau2 = s.R(e, col::kTangentAngle);
+  s.R(e, col::kLengthCopy) = std::fabs(l2 - l1);
+  s.R(e, col::kThroughChord) = std::hypot(y1 - y2, x1 - x2);
   const double c = std::atan2(std::fabs(y1 - y2), std::fabs(x1 - x2));
   const double yS = s.R(e, col::kYStart), xS = s.R(e, col::kXStart);
   const double p = std::atan2(s.R(e, col::kYEnd) - yS, s.R(e, col::kXEnd) - xS);
   const double b = p - sense * g * c;
-  s.R(e, 24) = b;
-  s.R(e, 19) = b + sense * g * tau1;
-  s.R(e, 20) = b + sense * g * tau2;
+  s.R(e, col::kThroughAngle) = b;
+  s.R(e, col::kThroughDirStart) = b + sense * g * tau1;
+  s.R(e, col::kThroughDirEnd) = b + sense * g * tau2;
   s.R(e, col::kCentreY) = yS - sense * x1 * std::sin(b) - g * y1 * std::cos(b);
   s.R(e, col::kCentreX) = xS - sense * x1 * std::cos(b) + g * y1 * std::sin(b);
 }

@@ -114,9 +114,10 @@ Step handleStation(Context& c, double station, double step) {
   return Step::Next;
 }
 
-// A chord profile before the line's begin: dropped (reported after the line).
+// A chord profile more than 0.01 m before the line's begin: dropped
+// (reported after the line).  Within 0.01 m it is the begin point.
 bool beforeLineBegin(const Storage& s, double profile, double step) {
-  return firstElement(s) && (profile - s.el.beginStation) * step < -kSameStation;
+  return firstElement(s) && (profile - s.el.beginStation) * std::copysign(1.0, step) < -kSameStation;
 }
 
 void markProfile(Storage& s, int j) {

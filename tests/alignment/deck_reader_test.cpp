@@ -86,8 +86,8 @@ TEST(ReadAlignmentDeck, FieldsGoToTheirColumnsAndTheInputIsAdjusted) {
   EXPECT_EQ(next->text().substr(0, 12), "90 2101 NEXT");
 }
 
-// Regression: the adjustments once depended on the listing switch, so a job
-// with card 7 asking for no listing was computed from other input.
+// The input adjustments do not depend on the listing switch: a job with card
+// 7 asking for no listing is computed from the same input.
 TEST(ReadAlignmentDeck, AdjustmentsDoNotDependOnTheListingSwitch) {
   for (const char* card7 : {"", "7 1 0 0 1\n"}) {
     TestRun t(job(std::string("1 0 0 0\n") + card7 +
@@ -158,8 +158,8 @@ TEST(ReadAlignmentDeck, HundredthElementCardEndsTheReading) {
   EXPECT_EQ(next->text().substr(0, 6), "2 101 ");
 }
 
-// Regression: element cards before card 1 and constraint data without an
-// element once wrote into a stale row or row 0.
+// Element cards before card 1 and constraint data without an element are
+// dropped: nothing is written into a stale row or row 0.
 TEST(ReadAlignmentDeck, CardsWithoutTheirElementAreDropped) {
   TestRun t(job("2 1 100 100 0 10\n"
                 "2 1 2 3 4 0 0 0 0 1 1\n"
@@ -254,8 +254,8 @@ TEST(ReadAlignmentDeck, BadDecksAreNotComputed) {
   };
   for (const auto& c : cases) {
     TestRun t(c.deck);
-    // Regression: a stale count of the previous job (the driver leaves the
-    // full count at 100) once raised N to 93 in a deck without card 1.
+    // A stale count of the previous job (the driver leaves the full count at
+    // 100) does not raise N in a deck without card 1.
     t.run.alignment.n = 50;
     t.run.alignment.fullCount = 100;
     readAlignmentDeck(t.run);

@@ -213,9 +213,8 @@ TEST(RunAlignmentJob, FailureThenRestartFromTheNextElementFixedAtBothEnds) {
   }
 }
 
-// Regression: the remembered start of a turned step survived the restart, so
-// the computation went back before the break after the first success and
-// broke off and continued again and again.
+// A restart forgets the remembered start of a turned step: the computation
+// goes on after the break, never back before it.
 TEST(RunAlignmentJob, RestartForgetsTheRememberedStart) {
   const std::vector<Row> rows = {{11}, {0}, {-1}, {11, kLine, 0.0, false, true}, {0},
                                  {11, kLine, 0.0, false, false, 0.0, 1}, {0}, {11}};
@@ -226,8 +225,8 @@ TEST(RunAlignmentJob, RestartForgetsTheRememberedStart) {
   EXPECT_EQ(out.numbers, (std::vector<double>{-1, -2, -3, -4, -5, 6, 7, 8}));
 }
 
-// Regression: the scans ran past the last element into rows that are no
-// elements; now a scan that would leave the alignment breaks off there.
+// A scan that would leave the alignment breaks off there: no row beyond the
+// last element is taken for an element.
 TEST(RunAlignmentJob, ScansStayWithinTheAlignment) {
   struct Case {
     const char* name;
@@ -255,8 +254,8 @@ TEST(RunAlignmentJob, ScansStayWithinTheAlignment) {
   }
 }
 
-// Regression: a method that claims success without computing anything kept
-// the job going for ever.
+// A method that claims success without computing anything cannot keep the
+// job going for ever: the method calls are bounded.
 TEST(RunAlignmentJob, MethodCallsAreBounded) {
   const Outcome out = solve({{11}, {1}}, {}, false);
   EXPECT_EQ(out.calls.size(), 60u);  // 20 N + 20
@@ -265,15 +264,12 @@ TEST(RunAlignmentJob, MethodCallsAreBounded) {
   EXPECT_NE(out.listing.find("H O V E D P U N K T E R"), std::string::npos);
 }
 
-// Regression: elements the walk left without any method were listed and
-// stored as computed, with no message.
-//  - A run closed after the element it turned at (length given on that
-//    element) ran to the end of the alignment, so the run before it was
-//    never closed.
-//  - A first element short of conditions (negative count) was taken as the
-//    fixed start: a one-sided method placed its neighbour from it, or the
-//    walk passed over the fixed run after it.
-// Both now break off where the computation stopped, as a failed method does.
+// Elements the walk leaves without any method are reported and not computed:
+//  - a turned step (length given on the element it turned at) that runs to
+//    the end of the alignment, leaving the run before it unclosed;
+//  - a first element short of conditions (negative count), which is no fixed
+//    start for a one-sided method nor for passing over the fixed run after it.
+// Both break off where the computation stopped, as a failed method does.
 TEST(RunAlignmentJob, ElementsNoMethodFixedAreReportedNotComputed) {
   const Row turnAt{11, kLine, 0.0, false, true, 0.0, 1};  // length given, fixed at both ends
   const Row fixedRun{11, kLine, 0.0, false, false, 0.0, 1};
@@ -388,8 +384,8 @@ TEST(RunAlignmentJob, NoElementsNoResultListing) {
 
 namespace {
 
-// Regression: a deck cut short by the next job's program card, or without
-// its card 1 or its third title card, went on to be solved.
+// A deck cut short by the next job's program card, or without its card 1 or
+// its third title card, is not solved.
 TEST(RunAlignmentJob, DeckThatCannotBeComputedEndsAfterItsMessages) {
   const char* const unusable[] = {
       "91 A\n92 B\n93 C\n1 0 1 100\n2 1 0 0 0 0\n2 1000 1100 2000 2000 0 0 0 0 3 3\n90 2101\n",

@@ -356,7 +356,7 @@ TEST(PointAtLength, LengthTakenFromTheEndSide) {
   EXPECT_DOUBLE_EQ(s.R(1, 24), 70.0);
 }
 
-// Regression: an element of length 0 in column 22 divided by zero.
+// An element of length 0 (column 22) gets the start offset, no division by zero.
 TEST(PointAtLength, ZeroLengthGivesTheStartOffset) {
   TestRun t;
   Storage& s = t.run.alignment;

@@ -118,7 +118,7 @@ TEST(CircleThroughEnds, CircleThroughTwoPoints) {
   }
 }
 
-// Regression: coincident points or a chord beyond the diameter gave NaN.
+// Coincident points or a chord beyond the diameter give a message, never NaN.
 TEST(CircleThroughEnds, NoCircleNoNaN) {
   {
     TestRun t;
@@ -260,9 +260,8 @@ TEST(TakeOverFromTable10, TakeOverForwardAndReversed) {
   }
 }
 
-// Regression: a record that did not fit still wrote its parameter and radii
-// into the element.  Records that do not fit leave the element as it was; the
-// first one that fits is taken over.
+// Records that do not fit leave the element as it was; the first one that
+// fits is taken over.
 TEST(TakeOverFromTable10, RecordsThatDoNotFitLeaveTheElement) {
   const Pose p1{1.0, 2.0, 0.0}, p2{3.0, 4.0, 0.0}, q1{10.0, 20.0, 0.0}, q2{30.0, 40.0, 0.0};
   TestRun t;
@@ -302,9 +301,8 @@ TEST(TakeOverFromTable10, RecordsThatDoNotFitLeaveTheElement) {
   EXPECT_EQ(count(v.listingUtf8(), "    4. ELEMENT MANGLER I TABELL 2 ELLER 10"), 1);
 }
 
-// Regression: a clothoid given without its parameter counted as one "of the
-// same parameter" as a line or circle record (value 5 is 0 there), and was
-// turned into a circle, or into two infinite radii, without a message.
+// A clothoid given without its parameter does not take over a line or circle
+// record (whose value 5 is 0): it stays a clothoid, or is reported.
 TEST(TakeOverFromTable10, ClothoidWithoutParameterDoesNotTakeALineOrCircle) {
   const Pose p1{1.0, 2.0, 0.0}, p2{3.0, 4.0, 0.0};
   const struct {
@@ -464,8 +462,7 @@ TEST(InterpretElements, ClothoidWithTheWrongRadiusSign) {
   }
 }
 
-// Regression: the last element looked at row N + 1, left over from an earlier
-// job, as its neighbour.
+// The last element has no neighbour after it, whatever row N + 1 holds.
 TEST(InterpretElements, NoNeighbourBeyondTheLastElement) {
   TestRun t;
   Storage& s = t.run.alignment;

@@ -100,8 +100,8 @@ TEST(ReportComputationError, EveryMessageLineByteForByte) {
   }
 }
 
-// Regression: message 2 once turned a left side offset of 99 m or more into a
-// right one in the caller's storage.  The caller's value stays as it was.
+// Message 2 prints the side offset as its absolute value; the caller's value
+// stays as it was (a left offset stays left).
 TEST(ReportComputationError, SideOffsetKeepsItsSignForTheCaller) {
   TestRun t;
   setCurrent(t);

@@ -164,8 +164,8 @@ TEST(PrintMainPoints, ClothoidRadiusThatTheParameterHardlyReachesIsStraight) {
   EXPECT_EQ(s.R(1, col::kREnd), -300.0);
 }
 
-// Regression: an element number too large for an integer (a radius typed
-// into the number field) was converted without a check.
+// An element number too large for an integer (a radius typed into the number
+// field) is printed as asterisks, without an unchecked conversion.
 TEST(PrintMainPoints, ElementNumberTooLargeForItsField) {
   TestRun t;
   Storage& s = t.run.alignment;

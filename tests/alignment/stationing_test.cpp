@@ -154,8 +154,8 @@ TEST(ComputeStations, ChainingBasisAfterTheFirstElements) {
   }
 }
 
-// Regression: element 1, fixed by its own given points and touched by no
-// method, was listed with length 0 and directions 0.
+// Element 1, fixed by its own given points and touched by no method, is
+// listed with its own length and directions.
 TEST(ComputeStations, FirstElementFixedByItsPointsIsCompletedLikeTheOthers) {
   TestRun t;
   Storage& s = t.run.alignment;
@@ -276,8 +276,8 @@ TEST(ComputeStations, SideOffsetsReportTheOffsetLineLength) {
   }
 }
 
-// Regression: the chaining basis wrote stations into rows beyond N (the row
-// after a one-element alignment, row 0 of an empty one).
+// The chaining basis writes stations into rows 1..N only (not the row after a
+// one-element alignment, nor row 0 of an empty one).
 TEST(ComputeStations, StationsStayWithinTheAlignment) {
   struct Case {
     int n, m1;
@@ -304,8 +304,8 @@ TEST(ComputeStations, StationsStayWithinTheAlignment) {
   }
 }
 
-// Regression: closing the open end of an element without length divided by 0
-// when the side offset at the new end was interpolated.
+// Closing the open end of an element without length interpolates the side
+// offset at the new end without a division by zero.
 TEST(FinishLastElement, OpenEndWithoutLengthKeepsItsSideOffset) {
   TestRun t;
   Storage& s = t.run.alignment;

@@ -130,11 +130,11 @@ std::map<int, Printed> readResults(const std::string& listing, std::vector<std::
 constexpr double kPos = 0.006, kDir = 0.004;
 
 void checkElement(const char* what, const OffsetElem& oe, double s, const std::vector<double>& v, P2 point,
-                  int pt, const std::string& context) {
+                  int pt, const std::string& context, bool falling) {
   const Pose foot = oe.e.at(s);
   SCOPED_TRACE(std::string(what) + " of point " + std::to_string(pt));
   EXPECT_EQ(static_cast<int>(v[0]), oe.e.nr) << context;
-  EXPECT_NEAR(v[1], oe.e.beginStation + s, kPos) << context;
+  EXPECT_NEAR(v[1], falling ? fallingStation(oe.e.beginStation + s) : oe.e.beginStation + s, kPos) << context;
   EXPECT_NEAR(v[2], foot.x, kPos) << context;
   EXPECT_NEAR(v[3], foot.y, kPos) << context;
   EXPECT_NEAR(v[4], oe.off(s), 0.006) << context;
@@ -165,7 +165,9 @@ TEST(CrossCheckIntersection, RandomRoadsCrossedByLinesAndArcs) {
     all.insert(all.end(), c.crossings.begin(), c.crossings.end());
     std::string deck;
     deck += "90 LIRO-2104 A KRYSSKONTR 2 VEGKONTOR 22.12. 2026\n91 SKJAERINGER\n92\n93\n";
-    deck += table10Cards(all);
+    // Every fourth job with falling stations.
+    const bool falling = seed % 4 == 1;
+    deck += table10Cards(all, falling);
     deck += intersectionCards(c);
     deck += "99\n90 SLUT\n";
     const testing::DeckResult r = testing::runDeck(deck);
@@ -188,8 +190,8 @@ TEST(CrossCheckIntersection, RandomRoadsCrossedByLinesAndArcs) {
       const P2 p = is.base.point(is.sBase);
       EXPECT_NEAR(it->second.point.x, p.x, kPos) << context << " point " << is.point;
       EXPECT_NEAR(it->second.point.y, p.y, kPos) << context << " point " << is.point;
-      checkElement("base", is.base, is.sBase, it->second.base, p, is.point, context);
-      checkElement("side", is.side, is.sSide, it->second.side, p, is.point, context);
+      checkElement("base", is.base, is.sBase, it->second.base, p, is.point, context, falling);
+      checkElement("side", is.side, is.sSide, it->second.side, p, is.point, context, falling);
       // Outside an element's stations the point is reported.
       for (const OffsetElem* oe : {&is.base, &is.side}) {
         const double s = oe == &is.base ? is.sBase : is.sSide;

@@ -27,9 +27,17 @@ struct Case {
   std::vector<double> sideValue;    // S of each main-line element
   double interval = 20.0, firstStation = 0.0;
   std::vector<Single> singles;
+  // The adjusted line's elements: the main line's own, or (separate) a copy
+  // of them moved sideways by `shift` metres, numbered from 501 and stationed
+  // on its own, as the cards of a second road beside the first.
+  std::vector<Elem> adj;
+  bool separate = false;
+  double shift = 0.0;
 };
 
-OffsetElem adjusted(const Case& c, int i) { return {c.road.els[i], c.offsets[i - c.first], c.offsets[i - c.first + 1]}; }
+OffsetElem adjusted(const Case& c, int i) {
+  return {c.adj[i - c.first], c.offsets[i - c.first], c.offsets[i - c.first + 1]};
+}
 
 Case drawCase(Dice& dice) {
   Case c;
@@ -44,6 +52,28 @@ Case drawCase(Dice& dice) {
     if (dice.chance(0.5)) off = mm(off + dice.uniform(-2.0, 2.0));
   }
   for (int i = 0; i < n; ++i) c.sideValue.push_back(dice.chance(0.8) ? 0.0 : mm(dice.uniform(-2.0, 2.0)));
+  c.adj.assign(c.road.els.begin() + c.first, c.road.els.begin() + c.last + 1);
+  if (dice.chance(0.3)) {
+    c.separate = true;
+    c.shift = dice.sign() * dice.uniform(8.0, 25.0);
+    const Pose mid = c.adj[c.adj.size() / 2].at(c.adj[c.adj.size() / 2].length / 2);
+    const P2 to = rightOf(mid, c.shift);
+    const double dx = to.x - mid.x, dy = to.y - mid.y;
+    double station = dice.chance(0.5) ? 0.0 : mm(dice.uniform(0.0, 5000.0));
+    for (std::size_t k = 0; k < c.adj.size(); ++k) {
+      Elem& e = c.adj[k];
+      e.nr = 501 + static_cast<int>(k);
+      e.begin.x += dx;
+      e.begin.y += dy;
+      e.beginStation = station;
+      station += e.length;
+    }
+    double o = dice.chance(0.5) ? 0.0 : mm(dice.uniform(-1.0, 1.0));
+    for (double& v : c.offsets) {
+      v = o;
+      if (dice.chance(0.3)) o = mm(o + dice.uniform(-0.5, 0.5));
+    }
+  }
   const double intervals[] = {10.0, 20.0, 25.0, 50.0};
   c.interval = intervals[dice.integer(0, 3)];
   // The station list holds 1000 stations.
@@ -62,16 +92,22 @@ Case drawCase(Dice& dice) {
   return c;
 }
 
-std::string mainlineJob(const Case& c, bool withCards) {
+std::string mainlineJob(const Case& c, bool withCards, bool falling = false) {
   std::string d = "90 LIRO-2103 A KRYSSKONTR 3 VEGKONTOR 22.12. 2026\n91 JUSTERT LINJE OG ENKELTPUNKTER\n92\n93\n";
-  if (withCards) d += table10Cards(c.road.els);
+  if (withCards) d += table10Cards(c.road.els, falling);
+  if (withCards && c.separate) d += table10Cards(c.adj, falling);
   for (int i = c.first; i <= c.last; ++i) {
     const OffsetElem a = adjusted(c, i);
     d += "1 " + std::to_string(a.e.nr) + " " + num(a.d1) + " " + num(a.d2) + "\n";
   }
   for (std::size_t i = 0; i < c.road.els.size(); ++i)
     d += "3 " + std::to_string(c.road.els[i].nr) + (c.sideValue[i] != 0.0 ? " " + num(c.sideValue[i]) : "") + "\n";
-  d += "4 " + num(c.firstStation) + " 0 " + num(c.interval) + " 0\n";
+  if (falling) {
+    d += "4 " + num(std::floor(fallingStation(c.road.startStation) / c.interval) * c.interval) + " 0 " +
+         num(-c.interval) + " 0\n";
+  } else {
+    d += "4 " + num(c.firstStation) + " 0 " + num(c.interval) + " 0\n";
+  }
   for (const Single& s : c.singles)
     d += "2 " + std::to_string(s.element) + " " + std::to_string(s.point) + " " + num(s.p.x) + " " + num(s.p.y) + "\n";
   d += "99\n";
@@ -119,7 +155,7 @@ constexpr double kPos = 0.004;
 double dirTolerance(const Elem& e) { return 0.003 + grads(0.0015 / e.length); }
 
 TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
-  int pairs = 0, singles = 0, failedCases = 0;
+  int pairs = 0, singles = 0, failedCases = 0, separatePairs = 0, fallingPairs = 0;
   // Seeds 1-90, and roads found by longer runs: 1019 and 1052 bend back
   // on themselves past the adjusted line's end, 3079 begins its adjusted line
   // at the end of a long clothoid.
@@ -129,9 +165,11 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
   for (const unsigned seed : seeds) {
     Dice dice((seed + seedShift()) * 104729u + 3u);
     const Case c = drawCase(dice);
-    const bool via2101 = seed % 3 == 0;
+    const bool via2101 = seed % 3 == 0 && !c.separate;
+    // Every fourth job of cards with the stations falling along the road.
+    const bool falling = !via2101 && seed % 4 == 1;
     const std::string deck =
-        (via2101 ? alignmentJob(c.road) : std::string()) + mainlineJob(c, !via2101) + "90 SLUT\n";
+        (via2101 ? alignmentJob(c.road) : std::string()) + mainlineJob(c, !via2101, falling) + "90 SLUT\n";
     const testing::DeckResult r = testing::runDeck(deck);
     const std::string lst = r.listingUtf8();
     const std::string context = "seed " + std::to_string(seed) + (via2101 ? " (after 2101)" : "");
@@ -186,6 +224,12 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
       }
     }
 
+    // Falling stations back to the road's running stations.
+    if (falling) {
+      for (ValueLine& vl : values) vl.hl[0] = fallingStation(vl.hl[0]), vl.jl[0] = fallingStation(vl.jl[0]);
+      for (auto& [point, w] : points) w[1] = fallingStation(w[1]);
+      for (double& x : changes) x = fallingStation(x);
+    }
     // Every printed pair.
     std::vector<double> printedStations;
     P2 lastJ{NAN, NAN}, lastButOneJ{NAN, NAN};
@@ -250,7 +294,8 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     const Elem& fa = c.road.els[c.first];
     const Elem& la = c.road.els[c.last];
     for (double st = c.firstStation; st <= c.road.endStation() + 1e-9; st += c.interval) {
-      if (st < fa.beginStation + 1.0 || st > la.endStation() - 1.0) continue;
+      const double margin = c.separate ? std::fabs(c.shift) + 30.0 : 1.0;
+      if (st < fa.beginStation + margin || st > la.endStation() - margin) continue;
       bool atJunction = false;
       for (const Elem& e : c.road.els)
         if (std::fabs(st - e.beginStation) < 0.011 || std::fabs(st - e.endStation()) < 0.011) atJunction = true;
@@ -262,7 +307,7 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     }
     // An element change at every adjusted element's begin after the first.
     for (int i = c.first + 1; i <= c.last; ++i) {
-      const double b = c.road.els[i].beginStation;
+      const double b = c.adj[i - c.first].beginStation;
       const bool found = std::any_of(changes.begin(), changes.end(), [&](double x) { return std::fabs(x - b) < kPos; });
       EXPECT_TRUE(found) << context << ": no element change at " << b;
     }
@@ -296,9 +341,13 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
       ++singles;
     }
     pairs += static_cast<int>(values.size());
+    if (c.separate) separatePairs += static_cast<int>(values.size());
+    if (falling) fallingPairs += static_cast<int>(values.size());
     if (failureCount() > before && (++failedCases <= 5 || std::getenv("CROSSCHECK_DUMP"))) dumpCase("2103", seed, deck, lst);
   }
   EXPECT_GT(pairs, 2000);
+  EXPECT_GT(separatePairs, 500);
+  EXPECT_GT(fallingPairs, 500);
   EXPECT_GT(singles, 250);
 }
 
@@ -338,8 +387,10 @@ TEST(CrossCheckMainLine, AdjustedLineSetOutFromATraverse) {
     c.singles.clear();
     Dice more(seed + 7u);
     const std::vector<TraversePoint> traverse = drawTraverse(more, c.road, 501);
+    // U = 2 on even seeds: the profiles carry the adjusted line's own stations.
+    const bool own = seed % 2 == 0;
     std::string job = mainlineJob(c, true);
-    job.insert(job.find("\n1 ") + 1, "7 0 0 1\n");
+    job.insert(job.find("\n1 ") + 1, own ? "7 0 0 2\n" : "7 0 0 1\n");
     const std::string deck = job + "90 LIRO-2102 A KRYSSKONTR 5 VEGKONTOR 22.12. 2026\n91 JUSTERT LINJE\n92\n93\n" +
                              traverseCards(traverse) + "7 0 0 1\n99\n90 SLUT\n";
     const std::string lst = testing::runDeck(deck).listingUtf8();
@@ -353,10 +404,12 @@ TEST(CrossCheckMainLine, AdjustedLineSetOutFromATraverse) {
         continue;
       const std::vector<double> h = numbers(ls[i].substr(3));
       if (h.size() < 5) continue;
-      const double st = h[h.size() - 5];
+      const std::vector<double> j = numbers(ls[i + 1].substr(3));
+      if (j.size() < 5) continue;
       bool atBegin = false;
-      for (const Elem& e : c.road.els) atBegin = atBegin || std::fabs(st - e.beginStation) < 0.011;
+      for (const Elem& e : c.road.els) atBegin = atBegin || std::fabs(h[h.size() - 5] - e.beginStation) < 0.011;
       if (atBegin) continue;
+      const double st = own ? j[j.size() - 5] : h[h.size() - 5];
       const bool found = std::any_of(points.begin(), points.end(), [&](const SetOut& o) { return std::fabs(o.key - st) < 0.006; });
       EXPECT_TRUE(found) << context << ": station " << st << " not set out from the traverse";
     }
@@ -364,7 +417,17 @@ TEST(CrossCheckMainLine, AdjustedLineSetOutFromATraverse) {
       const Pose m = c.road.at(o.key);
       int row = -1;
       double t = 0.0;
-      if (!adjustedPoint(c, m, row, t)) {
+      if (own) {
+        // The adjusted line's station: its element and the length along it.
+        for (int i = c.first; i <= c.last && row < 0; ++i) {
+          const Elem& e = c.adj[i - c.first];
+          if (o.key >= e.beginStation - 0.006 && o.key <= e.endStation() + 0.006) row = i, t = o.key - e.beginStation;
+        }
+        if (row < 0) {
+          ADD_FAILURE() << context << ": adjusted-line station " << o.key << " beyond the adjusted line";
+          continue;
+        }
+      } else if (!adjustedPoint(c, m, row, t)) {
         ADD_FAILURE() << context << ": station " << o.key << " set out, but its normal misses the adjusted line";
         continue;
       }

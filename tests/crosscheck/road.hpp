@@ -235,13 +235,18 @@ inline Road drawRoad(Dice& dice, int curves) {
 
 // Table-10 cards of the road (and of further elements), every value to the
 // millimetre; `offsetNr` is added to the element numbers.
-inline std::string table10Cards(const std::vector<Elem>& els) {
+// With `falling` the stations fall along the road: a station s is given as
+// 96000 - s (stationing against the running direction; 96000 is a multiple
+// of every interval the tests use, so the intervals fall on the same points).
+inline double fallingStation(double s) { return 96000.0 - s; }
+inline std::string table10Cards(const std::vector<Elem>& els, bool falling = false) {
   std::string d;
   for (const Elem& e : els) {
     const Pose b = e.begin, f = e.end();
-    d += "10 " + std::to_string(e.nr) + " " + num(e.beginStation) + " " + num(e.rBeg) + " " + num(e.rEnd) + " " +
-         num(e.a) + "\n";
-    d += "10 " + num(b.x) + " " + num(b.y) + " " + num(f.x) + " " + num(f.y) + " " + num(e.endStation()) + "\n";
+    const double sb = falling ? fallingStation(e.beginStation) : e.beginStation;
+    const double se = falling ? fallingStation(e.endStation()) : e.endStation();
+    d += "10 " + std::to_string(e.nr) + " " + num(sb) + " " + num(e.rBeg) + " " + num(e.rEnd) + " " + num(e.a) + "\n";
+    d += "10 " + num(b.x) + " " + num(b.y) + " " + num(f.x) + " " + num(f.y) + " " + num(se) + "\n";
   }
   return d;
 }

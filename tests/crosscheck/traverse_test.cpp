@@ -21,6 +21,12 @@ struct Case {
   std::vector<TraversePoint> singles;
   bool fromReferenceSide = false;  // V5
   double chordInterval = 0.0;      // table 4: chord points, then the line from them
+  std::vector<double> profiles;    // table 5: chord points at these stations, then the line from them
+  struct Range {
+    double from = 0.0, to = 0.0;
+    int a = 0, b = 0;  // traverse point numbers (a = 0: the stations are not set out)
+  };
+  std::vector<Range> ranges;       // table 6
 };
 
 OffsetElem offsetElem(const Case& c, int i) { return {c.road.els[i], c.offsets[i], c.offsets[i + 1]}; }
@@ -40,11 +46,43 @@ Case drawCase(Dice& dice) {
   // Chord points at most 100 a job (more stop the run): a few per element.
   if (dice.chance(0.35)) c.chordInterval = c.interval * dice.integer(2, 5);
   if ((c.road.endStation() - c.road.startStation) / c.chordInterval > 70.0) c.chordInterval = 0.0;
+  if (c.chordInterval == 0.0 && dice.chance(0.4)) {
+    // Chord profiles 30-150 m apart, to the centimetre, clear of the element
+    // junctions (a profile there is the tangent point).
+    for (double st = c.road.startStation + dice.uniform(5.0, 60.0); st < c.road.endStation() - 1.0 &&
+                                                                      c.profiles.size() < 90;
+         st += dice.uniform(30.0, 150.0)) {
+      const double p = std::round(st * 100.0) / 100.0;
+      bool clear = true;
+      for (const Elem& e : c.road.els) clear = clear && std::fabs(p - e.beginStation) > 0.05 && std::fabs(p - e.endStation()) > 0.05;
+      if (clear) c.profiles.push_back(p);
+    }
+  }
   int number = dice.chance(0.5) ? 1 : 1000 + 10 * dice.integer(0, 50);
   for (double st = c.road.startStation - dice.uniform(20.0, 80.0);; st += dice.uniform(150.0, 400.0)) {
     const P2 p = rightOf(c.road.at(st), dice.sign() * dice.uniform(15.0, 60.0));
     c.traverse.push_back({number++, {mm(p.x), mm(p.y)}});
     if (st > c.road.endStation() + 20.0) break;
+  }
+  // Station ranges: a stretch set out from the side nearest to it, or left out.
+  for (int k = dice.chance(0.4) ? dice.integer(1, 2) : 0; k > 0; --k) {
+    const double from = mm(dice.uniform(std::max(c.road.startStation, 30.0), c.road.endStation() - 50.0));
+    const double to = mm(std::min(from + dice.uniform(40.0, 300.0), c.road.endStation() - 1.0));
+    if (to <= from + 5.0) continue;
+    bool overlaps = false;
+    for (const Case::Range& r : c.ranges) overlaps = overlaps || (from <= r.to + 1.0 && to >= r.from - 1.0);
+    if (overlaps) continue;
+    const P2 mid = pos(c.road.at((from + to) / 2));
+    std::size_t best = 0;
+    for (std::size_t i = 0; i + 1 < c.traverse.size(); ++i)
+      if (dist(mid, c.traverse[i].p) + dist(mid, c.traverse[i + 1].p) <
+          dist(mid, c.traverse[best].p) + dist(mid, c.traverse[best + 1].p))
+        best = i;
+    if (dice.chance(0.25)) {
+      c.ranges.push_back({from, to, 0, 0});
+    } else {
+      c.ranges.push_back({from, to, c.traverse[best].number, c.traverse[best + 1].number});
+    }
   }
   for (int k = dice.integer(3, 12); k > 0; --k) {
     const double st = dice.uniform(c.road.startStation, c.road.endStation());
@@ -54,31 +92,43 @@ Case drawCase(Dice& dice) {
   return c;
 }
 
-std::string traverseJob(const Case& c, bool withCards) {
+std::string traverseJob(const Case& c, bool withCards, bool falling = false) {
+  const auto st = [&](double s) { return falling ? fallingStation(s) : s; };
+  const double sign = falling ? -1.0 : 1.0;
   std::string d = "90 LIRO-2102 A KRYSSKONTR 4 VEGKONTOR 22.12. 2026\n91 LINJE OG PUNKTER FRA POLYGONDRAG\n92\n93\n";
   for (const TraversePoint& t : c.traverse)
     d += "3 " + std::to_string(t.number) + " " + num(t.p.x) + " " + num(t.p.y) + "\n";
   for (const TraversePoint& s : c.singles)
     d += "2 " + std::to_string(s.number) + " " + num(s.p.x) + " " + num(s.p.y) + "\n";
   if (c.fromReferenceSide) d += "7 0 0 0 0 1\n";
-  if (c.chordInterval != 0.0) d += "4 " + num(c.chordInterval) + "\n";
+  for (const Case::Range& r : c.ranges)
+    d += "6 " + num(st(r.from)) + " " + num(st(r.to)) + " " + std::to_string(r.a) + " " + std::to_string(r.b) + "\n";
+  if (c.chordInterval != 0.0) d += "4 " + num(sign * c.chordInterval) + "\n";
+  for (std::size_t i = 0; i < c.profiles.size(); i += 5) {
+    d += "5";
+    for (std::size_t k = i; k < std::min(i + 5, c.profiles.size()); ++k) d += " " + num(st(c.profiles[k]));
+    d += "\n";
+  }
   for (std::size_t i = 0; i < c.road.els.size(); ++i)
-    d += "1 " + std::to_string(c.road.els[i].nr) + " " + num(c.interval) + " " + num(c.offsets[i]) + " " +
+    d += "1 " + std::to_string(c.road.els[i].nr) + " " + num(sign * c.interval) + " " + num(c.offsets[i]) + " " +
          num(c.offsets[i + 1]) + "\n";
-  if (withCards) d += table10Cards(c.road.els);
+  if (withCards) d += table10Cards(c.road.els, falling);
   d += "99\n";
   return d;
 }
 
 
 TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
-  int lineChecked = 0, singleChecked = 0, failedCases = 0;
+  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0, fallingJobs = 0, tangentChecked = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     Dice dice((seed + seedShift()) * 15485863u + 11u);
     const Case c = drawCase(dice);
     const bool via2101 = seed % 3 == 0;
+    // Every fourth job of cards with the stations falling along the road
+    // (negative intervals).
+    const bool falling = !via2101 && seed % 4 == 1;
     const std::string deck =
-        (via2101 ? alignmentJob(c.road) : std::string()) + traverseJob(c, !via2101) + "90 SLUT\n";
+        (via2101 ? alignmentJob(c.road) : std::string()) + traverseJob(c, !via2101, falling) + "90 SLUT\n";
     const testing::DeckResult r = testing::runDeck(deck);
     const std::string lst = r.listingUtf8();
     const std::string context = "seed " + std::to_string(seed) + (via2101 ? " (after 2101)" : "");
@@ -117,15 +167,67 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       }
     }
     EXPECT_EQ(noData, 0) << context << ": points without setting-out data";
+    // Tangent-point lines: " T" station "ELNR" number letter "=" value X, then
+    // Y alone or "ELNR" number letter "=" value Y (the element that begins).
+    for (std::size_t i = 0; i + 1 < ls.size(); ++i) {
+      if (ls[i].rfind(" T ", 0) != 0 || ls[i].find("ELNR") == std::string::npos) continue;
+      std::istringstream a(ls[i].substr(2)), b(ls[i + 1]);
+      std::vector<std::string> wa, wb;
+      for (std::string w; a >> w;) wa.push_back(w);
+      for (std::string w; b >> w;) wb.push_back(w);
+      if (wa.size() < 7) continue;
+      const double printed = std::atof(wa[0].c_str());
+      const double st = falling ? fallingStation(printed) : printed;
+      const double x = std::atof(wa[6].c_str());
+      const double y = std::atof((wb.size() >= 6 ? wb[5] : wb.empty() ? std::string("0") : wb[0]).c_str());
+      SCOPED_TRACE(context + " tangent point at " + wa[0]);
+      int begins = -1, ends = -1;
+      for (std::size_t k = 0; k < c.road.els.size(); ++k) {
+        if (std::fabs(c.road.els[k].beginStation - st) < 0.011) begins = static_cast<int>(k);
+        if (std::fabs(c.road.els[k].endStation() - st) < 0.011) ends = static_cast<int>(k);
+      }
+      if (begins < 0 && ends < 0) {
+        ADD_FAILURE() << "no element begins or ends there";
+        continue;
+      }
+      const P2 p = begins >= 0 ? offsetElem(c, begins).point(0.0)
+                               : offsetElem(c, ends).point(c.road.els[ends].length);
+      EXPECT_NEAR(x, p.x, 0.011);
+      EXPECT_NEAR(y, p.y, 0.011);
+      const auto value = [](const Elem& e) { return e.clothoid() ? e.a : e.rBeg; };
+      const auto check = [&](const std::vector<std::string>& w, std::size_t at, const Elem& e) {
+        EXPECT_EQ(std::atoi(w[at].c_str()), e.nr);
+        EXPECT_EQ(w[at + 1], e.clothoid() ? "A" : "R");
+        if (e.line()) {
+          EXPECT_EQ(w[at + 3], "-");
+        } else {
+          EXPECT_NEAR(std::atof(w[at + 3].c_str()), value(e), 0.006);
+        }
+      };
+      // First line: the element that ends there, or the line's first element.
+      check(wa, 2, c.road.els[ends >= 0 ? ends : begins]);
+      if (wb.size() >= 6 && wb[0] == "ELNR" && begins >= 0) check(wb, 1, c.road.els[begins]);
+      ++tangentChecked;
+    }
+    if (falling) {
+      for (std::vector<SetOut>* list : {&linePoints, &chordPoints, &fromChords})
+        for (SetOut& o : *list) o.key = fallingStation(o.key);
+      ++fallingJobs;
+    }
 
     // Set-out points of the line: the station to the printed 0.01 is a
     // multiple of the step or an element's begin or end.
     const auto checkLine = [&](const std::vector<SetOut>& points, double step, const char* what,
-                               const std::vector<P2>* chords) {
+                               const std::vector<P2>* chords, const std::vector<double>* expected = nullptr) {
       std::vector<double> seen;
       std::vector<P2> exact;
       for (const SetOut& o : points) {
         double st = std::round(o.key / step) * step;
+        if (expected) {
+          st = 1e300;
+          for (double e : *expected)
+            if (std::fabs(e - o.key) < std::fabs(st - o.key)) st = e;
+        }
         if (std::fabs(st - o.key) > 0.006) {
           for (const Elem& e : c.road.els) {
             if (std::fabs(e.endStation() - o.key) < 0.011) st = e.endStation();
@@ -145,6 +247,23 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
         EXPECT_NEAR(o.x, p.x, 0.011);
         EXPECT_NEAR(o.y, p.y, 0.011);
         bool any = false;
+        const Case::Range* range = nullptr;
+        for (const Case::Range& r : c.ranges)
+          if (!range && (st - r.from) * (r.to - st) >= 0.0) range = &r;
+        if (range && range->a == 0) {
+          ADD_FAILURE() << "set out in a range left out";
+          continue;
+        }
+        if (range && !chords) {
+          // Only the range's side.
+          std::size_t i = 0;
+          while (i + 1 < c.traverse.size() && c.traverse[i].number != range->a) ++i;
+          any = i + 1 < c.traverse.size() && fits(c.fromReferenceSide, o, p, c.traverse[i].p, c.traverse[i + 1].p);
+          EXPECT_TRUE(any) << "not set out from the range's side " << range->a << " - " << range->b;
+          ++lineChecked;
+          ++rangeChecked;
+          continue;
+        }
         if (chords) {
           // Chord sides join chord points; tangent points printed among them
           // in the chord-point part are no chord points.
@@ -161,8 +280,17 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       }
       // Every station of the step within the line, once (those within 0.01
       // of an element's begin are the element's begin).
-      const double first = std::floor(c.road.startStation / step) * step + step;
-      for (double st = first; st < c.road.endStation() - 0.011; st += step) {
+      std::vector<double> stations;
+      if (expected) {
+        stations = *expected;
+      } else {
+        const double first = std::floor(c.road.startStation / step) * step + step;
+        for (double st = first; st < c.road.endStation() - 0.011; st += step) stations.push_back(st);
+      }
+      for (const double st : stations) {
+        bool leftOut = false;
+        for (const Case::Range& r : c.ranges) leftOut = leftOut || (r.a == 0 && (st - r.from) * (r.to - st) >= -0.011);
+        if (leftOut) continue;
         bool atBegin = false;
         for (const Elem& e : c.road.els) atBegin = atBegin || std::fabs(st - e.beginStation) < 0.0099;
         if (atBegin) continue;
@@ -171,7 +299,12 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       }
       return exact;
     };
-    if (c.chordInterval == 0.0) {
+    if (!c.profiles.empty()) {
+      ++profileJobs;
+      profilePoints += static_cast<int>(chordPoints.size() + fromChords.size());
+      const std::vector<P2> chords = checkLine(chordPoints, c.interval, "chord point", nullptr, &c.profiles);
+      checkLine(fromChords, c.interval, "line point from the chord points", &chords);
+    } else if (c.chordInterval == 0.0) {
       checkLine(linePoints, c.interval, "line point", nullptr);
     } else {
       const std::vector<P2> chords = checkLine(chordPoints, c.chordInterval, "chord point", nullptr);
@@ -197,6 +330,11 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       dumpCase("2102", seed, deck, lst);
   }
   EXPECT_GT(lineChecked, 8000);
+  EXPECT_GT(profileJobs, 20);
+  EXPECT_GT(rangeChecked, 150);
+  EXPECT_GT(fallingJobs, 20);
+  EXPECT_GT(tangentChecked, 500);
+  EXPECT_GT(profilePoints, 2000);
   EXPECT_GT(singleChecked, 800);
 }
 

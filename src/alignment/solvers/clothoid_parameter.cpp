@@ -15,6 +15,14 @@ namespace liro::alignment::solvers {
 
 namespace {
 
+// The two lines clothoidShiftBetweenLines reads, an offset point and a
+// direction each: row 95 the first line, row 96 the second.
+constexpr int kFirstLineRow = 95;
+constexpr int kSecondLineRow = 96;
+inline double& lineY(Storage& s, int row) { return s.R(row, 22); }
+inline double& lineX(Storage& s, int row) { return s.R(row, 23); }
+inline double& lineDir(Storage& s, int row) { return s.R(row, 24); }
+
 using listing::Line;
 
 constexpr double kToGrads = 63.662;          // radians to grads in message 13
@@ -130,8 +138,8 @@ bool fixOtherSide(Context& run, int e, bool afterGap, const ChainEnds& chain) {
       s.R(e, col::kDirEnd) = s.R(e, col::kOffDirEnd);
       check = 0.0;
     }
-    s.R(96, 22) = check;
-    s.R(96, 23) = 0.0;
+    lengthOnFirst(s) = check;
+    lengthOnSecond(s) = 0.0;
     acceptLengthOnOne(run, e, GapSide::After);
   } else {
     const double yq = s.R(chain.first, col::kYStart), xq = s.R(chain.first, col::kXStart);
@@ -144,8 +152,8 @@ bool fixOtherSide(Context& run, int e, bool afterGap, const ChainEnds& chain) {
       len = arcBetween(s, e, y0, x0, yq, xq);
     }
     check = placeBeforeGap(s, e, len);
-    s.R(96, 22) = check;
-    s.R(96, 23) = 0.0;
+    lengthOnFirst(s) = check;
+    lengthOnSecond(s) = 0.0;
     acceptLengthOnOne(run, e, GapSide::Before);
   }
   if (s.status == kNoSolution) return false;
@@ -160,9 +168,9 @@ bool fixOtherSide(Context& run, int e, bool afterGap, const ChainEnds& chain) {
 bool fixCombination(Context& run, int e1, int e2, bool firstSide, const ChainEnds& chain) {
   auto& s = run.alignment;
   if (firstSide) {
-    const double check = placeBeforeGap(s, e1, s.R(96, 22));
-    s.R(96, 22) = check;
-    s.R(96, 23) = 0.0;
+    const double check = placeBeforeGap(s, e1, lengthOnFirst(s));
+    lengthOnFirst(s) = check;
+    lengthOnSecond(s) = 0.0;
     acceptConnectionLengths(run, e1, e2);
     if (s.status == kNoSolution) return false;
     pointAtLength(run, e1, 1);
@@ -170,9 +178,9 @@ bool fixCombination(Context& run, int e1, int e2, bool firstSide, const ChainEnd
     chainInside(run, chain.first, chain.last, 1);
     return fixOtherSide(run, e2, true, chain);
   }
-  const double check = placeAfterGap(s, e2, s.R(96, 23));
-  s.R(96, 22) = 0.0;
-  s.R(96, 23) = check;
+  const double check = placeAfterGap(s, e2, lengthOnSecond(s));
+  lengthOnFirst(s) = 0.0;
+  lengthOnSecond(s) = check;
   acceptConnectionLengths(run, e1, e2);
   if (s.status == kNoSolution) return false;
   pointAtLength(run, e2, 1);
@@ -300,16 +308,16 @@ void clothoidShiftBetweenLines(Context& run, int k, const ChainEnds& chain) {
     s.R(k + 1, col::kParam) = 0.0;
     s.R(k, col::kLBeg) = 0.0;
   }
-  s.R(chain.first, col::kYStart) = s.R(95, 22);
-  s.R(chain.first, col::kXStart) = s.R(95, 23);
-  s.R(chain.first, col::kDirStart) = s.R(95, 24);
+  s.R(chain.first, col::kYStart) = lineY(s, kFirstLineRow);
+  s.R(chain.first, col::kXStart) = lineX(s, kFirstLineRow);
+  s.R(chain.first, col::kDirStart) = lineDir(s, kFirstLineRow);
   chainInside(run, chain.first, chain.last, 1);
-  const double delta = normalisedAngle(s.R(96, 24) - s.R(chain.last, col::kDirEnd));
+  const double delta = normalisedAngle(lineDir(s, kSecondLineRow) - s.R(chain.last, col::kDirEnd));
 
   const TurnTerms t1 = clothoidTurnTerms(s.R(k, col::kRBeg), s.R(k, col::kREnd));
   const TurnTerms t2 = pair ? clothoidTurnTerms(s.R(k + 1, col::kRBeg), s.R(k + 1, col::kREnd)) : TurnTerms{};
   double a1 = 0.0, a2 = 0.0;
-  const bool crossing = std::fabs(std::sin(s.R(96, 24) - s.R(95, 24))) >= kNoTurn;
+  const bool crossing = std::fabs(std::sin(lineDir(s, kSecondLineRow) - lineDir(s, kFirstLineRow))) >= kNoTurn;
   if (!crossing || !parametersForTurn(delta, t1, t2, pair, rho, a1, a2)) {
     reportComputationError(run, 13, s.R(k, col::kElNr), delta * kToGrads);
     s.status = kNoSolution;
@@ -320,13 +328,13 @@ void clothoidShiftBetweenLines(Context& run, int k, const ChainEnds& chain) {
 
   chainInside(run, chain.first, chain.last, 1);
   // Where the chain, moved along the first line, meets the second line.
-  const double t = s.R(95, 24);
+  const double t = lineDir(s, kFirstLineRow);
   const double yq = s.R(chain.last, col::kYEnd), xq = s.R(chain.last, col::kXEnd);
   double yi = yq, xi = xq;
-  intersectTwoLines(run, yi, xi, std::sin(t), std::cos(t), s.R(96, 22), s.R(96, 23), std::sin(s.R(96, 24)),
-         std::cos(s.R(96, 24)));
-  s.R(96, 22) = (yi - yq) * std::sin(t) + (xi - xq) * std::cos(t);
-  s.R(96, 23) = 0.0;
+  intersectTwoLines(run, yi, xi, std::sin(t), std::cos(t), lineY(s, kSecondLineRow), lineX(s, kSecondLineRow), std::sin(lineDir(s, kSecondLineRow)),
+         std::cos(lineDir(s, kSecondLineRow)));
+  lengthOnFirst(s) = (yi - yq) * std::sin(t) + (xi - xq) * std::cos(t);
+  lengthOnSecond(s) = 0.0;
 }
 
 // --- clothoidParameterToCircle --------------------------------------------------------------------
@@ -454,22 +462,22 @@ void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const Ch
   if (rho != 0.0) s.R(k + 1, col::kParam) = bestA / rho;
   chainTrial();
 
-  s.R(96, 22) = 0.0;
-  s.R(96, 23) = 0.0;
+  lengthOnFirst(s) = 0.0;
+  lengthOnSecond(s) = 0.0;
   if (lineRef) {
     const double along = (yc - yr) * std::sin(tr) + (xc - xr) * std::cos(tr);
     const double shift = (aT - along) * std::cos(std::fabs(psi));
     if (backward) {
-      s.R(96, 23) = -shift;
+      lengthOnSecond(s) = -shift;
     } else {
-      s.R(96, 22) = shift;
+      lengthOnFirst(s) = shift;
     }
   } else {
     const double w = normalisedAngle((std::atan2(s.R(e2, col::kCentreY) - s.R(e1, col::kCentreY),
                                           s.R(e2, col::kCentreX) - s.R(e1, col::kCentreX)) -
                                std::atan2(yc - s.R(e1, col::kCentreY), xc - s.R(e1, col::kCentreX))) *
                               sgn(s.R(e1, col::kRBeg)));
-    s.R(96, 22) = std::fabs(s.R(e1, col::kRBeg)) * w;
+    lengthOnFirst(s) = std::fabs(s.R(e1, col::kRBeg)) * w;
   }
 }
 
@@ -533,15 +541,15 @@ void clothoidParameterMethod(Context& run, int f, int g, int k) {
         const int e1 = comb.e1, e2 = comb.e2;
         const double t1 = s.R(e1, col::kOffDirStart), s1 = s.R(e1, col::kSBeg);
         const double psi1 = offsetSlope(s, e1);
-        s.R(95, 22) = s.R(e1, col::kYStart) + s1 * std::cos(t1);
-        s.R(95, 23) = s.R(e1, col::kXStart) - s1 * std::sin(t1);
-        s.R(95, 24) = t1 + psi1;
+        lineY(s, kFirstLineRow) = s.R(e1, col::kYStart) + s1 * std::cos(t1);
+        lineX(s, kFirstLineRow) = s.R(e1, col::kXStart) - s1 * std::sin(t1);
+        lineDir(s, kFirstLineRow) = t1 + psi1;
         const double t2 = s.R(e2, col::kOffDirEnd), s2 = s.R(e2, col::kSEnd);
-        s.R(96, 22) = s.R(e2, col::kYEnd) + s2 * std::cos(t2);
-        s.R(96, 23) = s.R(e2, col::kXEnd) - s2 * std::sin(t2);
-        s.R(96, 24) = t2 + offsetSlope(s, e2);
+        lineY(s, kSecondLineRow) = s.R(e2, col::kYEnd) + s2 * std::cos(t2);
+        lineX(s, kSecondLineRow) = s.R(e2, col::kXEnd) - s2 * std::sin(t2);
+        lineDir(s, kSecondLineRow) = t2 + offsetSlope(s, e2);
         clothoidShiftBetweenLines(run, k, chain);
-        s.R(96, 22) = std::cos(std::fabs(psi1)) * s.R(96, 22);
+        lengthOnFirst(s) = std::cos(std::fabs(psi1)) * lengthOnFirst(s);
         break;
       }
       case 3:

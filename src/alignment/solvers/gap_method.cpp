@@ -463,18 +463,18 @@ void storeFixedElement(Context& run, int e, int n) {
     // its start is its own (a circle an earlier step entered): then it runs
     // from there to the fixed point.
     if (!pointPresent(s.R(e, col::kYEnd), s.R(e, col::kXEnd)) && !ownStartPoint(s, e)) {
-      s.R(e, col::kYStart) = s.R(e, 23);
-      s.R(e, col::kXStart) = s.R(e, 24);
-      s.R(e, col::kDirStart) = s.R(e, 22);
+      s.R(e, col::kYStart) = s.R(e, col::kPointY);
+      s.R(e, col::kXStart) = s.R(e, col::kPointX);
+      s.R(e, col::kDirStart) = s.R(e, col::kPointDir);
       s.R(e, col::kLBeg) = kNudgeLength;
     }
-    s.R(e, col::kYEnd) = s.R(e, 23);
-    s.R(e, col::kXEnd) = s.R(e, 24);
-    s.R(e, col::kDirEnd) = s.R(e, 22) - phi;
+    s.R(e, col::kYEnd) = s.R(e, col::kPointY);
+    s.R(e, col::kXEnd) = s.R(e, col::kPointX);
+    s.R(e, col::kDirEnd) = s.R(e, col::kPointDir) - phi;
     s.R(e, col::kCompLength) = s.R(e, col::kLBeg);
-    s.R(n, col::kYStart) = s.R(e, 19);
-    s.R(n, col::kXStart) = s.R(e, 20);
-    s.R(n, col::kDirStart) = s.R(e, 22);
+    s.R(n, col::kYStart) = s.R(e, col::kPointOffY);
+    s.R(n, col::kXStart) = s.R(e, col::kPointOffX);
+    s.R(n, col::kDirStart) = s.R(e, col::kPointDir);
     s.R(e, col::kSEnd) = offset;
     if (s.savedBefore >= 1 && s.savedBefore <= kMaxElements) {
       s.R(s.savedBefore, col::kLBeg) = savedBeforeLBeg(s);
@@ -482,18 +482,18 @@ void storeFixedElement(Context& run, int e, int n) {
     }
   } else {
     if (!pointPresent(s.R(e, col::kYStart), s.R(e, col::kXStart)) && !ownEndPoint(s, e)) {
-      s.R(e, col::kYEnd) = s.R(e, 23);
-      s.R(e, col::kXEnd) = s.R(e, 24);
-      s.R(e, col::kDirEnd) = s.R(e, 22);
+      s.R(e, col::kYEnd) = s.R(e, col::kPointY);
+      s.R(e, col::kXEnd) = s.R(e, col::kPointX);
+      s.R(e, col::kDirEnd) = s.R(e, col::kPointDir);
       s.R(e, col::kLEnd) = kNudgeLength;
     }
-    s.R(e, col::kYStart) = s.R(e, 23);
-    s.R(e, col::kXStart) = s.R(e, 24);
-    s.R(e, col::kDirStart) = s.R(e, 22) - phi;
+    s.R(e, col::kYStart) = s.R(e, col::kPointY);
+    s.R(e, col::kXStart) = s.R(e, col::kPointX);
+    s.R(e, col::kDirStart) = s.R(e, col::kPointDir) - phi;
     s.R(e, col::kCompLength) = s.R(e, col::kLEnd);
-    s.R(n, col::kYEnd) = s.R(e, 19);
-    s.R(n, col::kXEnd) = s.R(e, 20);
-    s.R(n, col::kDirEnd) = s.R(e, 22);
+    s.R(n, col::kYEnd) = s.R(e, col::kPointOffY);
+    s.R(n, col::kXEnd) = s.R(e, col::kPointOffX);
+    s.R(n, col::kDirEnd) = s.R(e, col::kPointDir);
     s.R(e, col::kSBeg) = offset;
     if (s.savedAfter >= 1 && s.savedAfter <= kMaxElements) {
       s.R(s.savedAfter, col::kLBeg) = savedAfterLBeg(s);

@@ -156,7 +156,7 @@ double sampleX(const Storage& s, int j) { return s.R(96, j); }
 double sampleDir(const Storage& s, int j) { return s.R(97, j); }
 
 double smallerEndResidual(const Storage& s, int np) {
-  return std::fabs(s.R(100, 1)) < std::fabs(s.R(100, np)) ? s.R(100, 1) : s.R(100, np);
+  return std::fabs(sampleResidual(s, 1)) < std::fabs(sampleResidual(s, np)) ? sampleResidual(s, 1) : sampleResidual(s, np);
 }
 
 // ---- oneSidedFromLine and oneSidedFromCircle with a clothoid K: locus search on K itself ----
@@ -230,7 +230,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
         // A touch at an edge of the table competes with the single crossing.
         estimateBulges(run, 94, np, k, 1);
         int je = 0;
-        if (std::fabs(s.R(100, 1)) < s.R(94, 2)) {
+        if (std::fabs(sampleResidual(s, 1)) < sampleBulge(s, kChainFirstRow, 2)) {
           je = 3;
         } else if (std::fabs(s.R(100, np)) <= s.R(94, np - 1)) {
           je = np;
@@ -502,51 +502,39 @@ int kreiLinePointRow(double p96, double p97, double s) {
   return 97;
 }
 
-void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
+// The chain between F's neighbour fp and K's neighbour kp, run from the
+// origin: its end relative to its start goes to the chain offsets of row 94
+// (zero without a chain).  False when the chain lies outside the alignment.
+bool chainOffsetsFromOrigin(Context& run, int fp, int kp, int d) {
   Storage& s = run.alignment;
-  s.status = 0;
-  trace3(run, " ***MET2", a1, a2, dIn);
-  const int d = dIn == 1 ? 1 : -1;
-  int f = d > 0 ? a1 : a2;
-  const int k = d > 0 ? a2 : a1;
-  auto noSolution = [&]() {
-    s.status = kNoSolution;
-    messageForElement(run, 11, k);
-  };
-  if (f < 1 || f > s.n || k < 1 || k > s.n || (k - f) * d <= 0) return noSolution();
-
-  int c1 = 0, c2 = 0;
-  connectionElementBeside(run, f, d, c1, c2);
-
-  givenPointY(s) = s.R(k, col::kYStart);
-  givenPointX(s) = s.R(k, col::kXStart);
-  givenThird(s) = s.R(k, col::kXEnd);
-
-  const int fp = f + d + ((d > 0 && s.M(f) > 10) ? 1 : 0);
-  const int kp = k - d;
   chainAlong(s, kChainFirstRow) = 0.0;
   chainAcross(s, kChainFirstRow) = 0.0;
   chainTurn(s, kChainFirstRow) = 0.0;
-  const bool chain = fp - d != kp;
-  if (chain) {
-    if ((kp - fp) * d < 0 || fp < 1 || fp > s.n || kp < 1 || kp > s.n) return noSolution();
-    // The offsets are the chain end relative to its start: chain from 0.
-    const int c0 = d > 0 ? 5 : 9;
-    s.R(fp, c0) = 0.0;
-    s.R(fp, c0 + 1) = 0.0;
-    s.R(fp, d > 0 ? 17 : 18) = 0.0;
-    chainElements(run, fp, kp, d);
-    if (d > 0) {
-      s.R(94, 23) = s.R(kp, col::kYEnd);
-      s.R(94, 22) = s.R(kp, col::kXEnd);
-      s.R(94, 24) = s.R(kp, col::kDirEnd);
-    } else {
-      s.R(94, 23) = s.R(kp, col::kYStart);
-      s.R(94, 22) = s.R(kp, col::kXStart);
-      s.R(94, 24) = s.R(kp, col::kDirStart);
-    }
+  if (fp - d == kp) return true;  // no chain between them
+  if ((kp - fp) * d < 0 || fp < 1 || fp > s.n || kp < 1 || kp > s.n) return false;
+  // The offsets are the chain end relative to its start: chain from 0.
+  s.R(fp, d > 0 ? col::kYStart : col::kYEnd) = 0.0;
+  s.R(fp, d > 0 ? col::kXStart : col::kXEnd) = 0.0;
+  s.R(fp, d > 0 ? col::kDirStart : col::kDirEnd) = 0.0;
+  chainElements(run, fp, kp, d);
+  // From the origin in direction 0, X is along the start direction and Y
+  // across it.
+  if (d > 0) {
+    chainAcross(s, kChainFirstRow) = s.R(kp, col::kYEnd);
+    chainAlong(s, kChainFirstRow) = s.R(kp, col::kXEnd);
+    chainTurn(s, kChainFirstRow) = s.R(kp, col::kDirEnd);
+  } else {
+    chainAcross(s, kChainFirstRow) = s.R(kp, col::kYStart);
+    chainAlong(s, kChainFirstRow) = s.R(kp, col::kXStart);
+    chainTurn(s, kChainFirstRow) = s.R(kp, col::kDirStart);
   }
+  return true;
+}
 
+// The connection tried on F with kind c1 and on F + 1 with kind c2: the
+// element it is made on, 0 when neither takes it.
+int connectOnCandidates(Context& run, int f, int k, int d, int fp, int c1, int c2) {
+  Storage& s = run.alignment;
   // Two attempts: on F with kind c1, on F + 1 with kind c2; kind 0 is no
   // candidate and is passed over.
   // Forward from a run fixed by its own points, the run's last element (F + 1)
@@ -573,15 +561,17 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
     if (s.status == kNoSolution) continue;
     solved = fa;
   }
-  if (solved == 0) return noSolution();
-  s.status = 0;
-  f = solved;
+  return solved;
+}
 
-  // Fix F at the length found and chain on to K.
+// F fixed at the length found, its neighbour handed the fixed point, and the
+// chain run on to K.
+void fixAtConnection(Context& run, int f, int fp, int kp, int k, int d) {
+  Storage& s = run.alignment;
   const double w = lengthOnFirst(s);
   if (d > 0) {
     setSolverLength(s.R(f, col::kLBeg), w);
-    s.R(f, col::kDirStart) = s.R(f, 19);
+    s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
   } else {
     setSolverLength(s.R(f, col::kLEnd), w);
     if (!pointPresent(s.R(f, col::kYStart), s.R(f, col::kXStart)) && !ownEndPoint(s, f)) {
@@ -592,7 +582,7 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
       setSolverLength(s.R(f, col::kLBeg), -w);
       s.R(f, col::kLEnd) = 0.0;
     }
-    s.R(f, col::kDirEnd) = s.R(f, 20);
+    s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
   }
   pointAtLength(run, f, 1);
   // A clothoid F cut at the connection ends at the radius of the cut point.
@@ -600,8 +590,15 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
   storeFixedElement(run, f, fp);
   chainElements(run, fp, kp, d);  // an empty chain (fp - d == kp) only writes its trace line
   if (d < 0) s.M(k) = 1;
+}
 
-  // Finish K.
+enum class KFinish { Done, LineBackwards, ArcNotForward };
+
+// K finished from the chain's end through its given point (row 99): a
+// clothoid by its ends, a line or circle up to the point.  A K that would run
+// backwards is reported with message 12.
+KFinish finishThroughPoint(Context& run, int k, int d) {
+  Storage& s = run.alignment;
   const double gy = givenPointY(s), gx = givenPointX(s);
   if (isClothoid(s, k)) {
     chainAlone(run, k, d);
@@ -609,8 +606,8 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
     s.R(k, col::kLBeg) = s.R(k, col::kCompLength);
     s.R(k, col::kLEnd) = kMarker011;
   } else {
-    s.R(k, d > 0 ? 9 : 5) = gy;
-    s.R(k, d > 0 ? 10 : 6) = gx;
+    s.R(k, d > 0 ? col::kYEnd : col::kYStart) = gy;
+    s.R(k, d > 0 ? col::kXEnd : col::kXStart) = gx;
     const double rk = s.R(k, col::kRBeg);
     if (rk == 0.0) {
       const double dy = s.R(k, col::kYEnd) - s.R(k, col::kYStart), dx = s.R(k, col::kXEnd) - s.R(k, col::kXStart);
@@ -624,11 +621,11 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
       if (std::fabs(angleDiff(s.R(k, col::kDirStart) - a)) >= 1.0) {
         s.R(k, col::kCompLength) = -s.R(k, col::kCompLength);
         messageForElement(run, 12, k, s.R(k, col::kCompLength));
-        return noSolution();
+        return KFinish::LineBackwards;
       }
     } else {
-      const double py = s.R(k, d > 0 ? 5 : 9), px = s.R(k, d > 0 ? 6 : 10);
-      const double dir = s.R(k, d > 0 ? 17 : 18);
+      const double py = s.R(k, d > 0 ? col::kYStart : col::kYEnd), px = s.R(k, d > 0 ? col::kXStart : col::kXEnd);
+      const double dir = s.R(k, d > 0 ? col::kDirStart : col::kDirEnd);
       s.R(k, col::kCentreY) = rk * std::cos(dir) + py;
       s.R(k, col::kCentreX) = px - rk * std::sin(dir);
       const double phi0 = dir - kHalfPi * sgn(rk);
@@ -637,8 +634,7 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
       s.R(k, col::kCompLength) = std::fabs(rk) * wk;
       if (!(wk > 0.0)) {
         messageForElement(run, 12, k, s.R(k, col::kCompLength));
-        s.status = kNoSolution;
-        return;
+        return KFinish::ArcNotForward;
       }
       if (d > 0) {
         s.R(k, col::kDirEnd) = s.R(k, col::kDirStart) + wk * sgn(rk);
@@ -659,6 +655,42 @@ void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
   s.R(k, col::kOffDirStart) = s.R(k, col::kDirStart);
   s.R(k, col::kOffDirEnd) = s.R(k, col::kDirEnd);
   s.R(k, col::kLengthCopy) = s.R(k, col::kCompLength);
+  return KFinish::Done;
+}
+
+void oneSidedMethod(Context& run, int a1, int a2, int dIn) {
+  Storage& s = run.alignment;
+  s.status = 0;
+  trace3(run, " ***MET2", a1, a2, dIn);
+  const int d = dIn == 1 ? 1 : -1;
+  int f = d > 0 ? a1 : a2;
+  const int k = d > 0 ? a2 : a1;
+  auto noSolution = [&]() {
+    s.status = kNoSolution;
+    messageForElement(run, 11, k);
+  };
+  if (f < 1 || f > s.n || k < 1 || k > s.n || (k - f) * d <= 0) return noSolution();
+
+  int c1 = 0, c2 = 0;
+  connectionElementBeside(run, f, d, c1, c2);
+
+  givenPointY(s) = s.R(k, col::kYStart);
+  givenPointX(s) = s.R(k, col::kXStart);
+  givenThird(s) = s.R(k, col::kXEnd);
+
+  const int fp = f + d + ((d > 0 && s.M(f) > 10) ? 1 : 0);
+  const int kp = k - d;
+  if (!chainOffsetsFromOrigin(run, fp, kp, d)) return noSolution();
+  const int solved = connectOnCandidates(run, f, k, d, fp, c1, c2);
+  if (solved == 0) return noSolution();
+  s.status = 0;
+  f = solved;
+  fixAtConnection(run, f, fp, kp, k, d);
+  switch (finishThroughPoint(run, k, d)) {
+    case KFinish::Done: break;
+    case KFinish::LineBackwards: return noSolution();
+    case KFinish::ArcNotForward: s.status = kNoSolution; return;
+  }
 }
 
 void oneSidedFromLine(Context& run, int f, int k, int d) {
@@ -741,8 +773,8 @@ void oneSidedFromClothoid(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KLO", f, k, d);
   // Row 98 stands for a circle about G (intersectChordCircle reads its centre).
-  s.R(98, 15) = gY(s);
-  s.R(98, 16) = gX(s);
+  s.R(98, col::kCentreY) = gY(s);
+  s.R(98, col::kCentreX) = gX(s);
   // KLIT reads the chain offsets of row 95 when F comes after K.
   if (d < 0) {
     for (int c = 22; c <= 24; ++c) s.R(95, c) = s.R(94, c);

@@ -133,9 +133,8 @@ TEST(GapRadiusSeries, LongArcInPointModeStepsTheOtherWay) {
   EXPECT_DOUBLE_EQ(step.radius, 105.0);
 }
 
-// Regression: after a restart every later success took the first step again
-// and was never tested, so a series that needed a restart always ran out of
-// trials.
+// After a restart the series goes on with its secant steps and its tests:
+// a series that needs a restart converges within its trials.
 TEST(GapRadiusSeries, SeriesAfterARestartConverges) {
   // No solution below a radius of 190; the point lies on the circle of radius 205.
   const Trial trial = [](double r) -> std::optional<double> {
@@ -178,7 +177,7 @@ TEST(GapRadiusSeries, HopelessSeriesEndAsFailures) {
     Trial trial;
   };
   const Case cases[] = {
-      // Regression: equal values made the secant divide by zero.
+      // Equal values end the secant without a division by zero.
       {"value does not change with the radius", [](double) { return std::optional<double>(3.0); }},
       {"target out of reach", [](double r) { return std::optional<double>((r - 200.0) * (r - 200.0) / 100.0 + 1.0); }},
       {"solutions only at the first radius",
@@ -247,7 +246,7 @@ TEST(OneSidedRadiusSeries, FailureInTheSeriesGoesHalfwayBackToTheLastGoodRadius)
 }
 
 TEST(OneSidedRadiusSeries, ZeroSecantDenominatorFails) {
-  // Regression: two trials with the same length divided by zero.
+  // Two trials with the same length end the secant without a division by zero.
   const Series s = runOneSided(100.0, 30.0, 1, [](double) { return std::optional<double>(20.0); });
   EXPECT_EQ(s.end, TrialStep::kFailed);
   EXPECT_EQ(s.radii.size(), 2u);
@@ -531,12 +530,11 @@ TEST(MethodDecks, CircleOfApproximateRadiusFromALineOfGivenLength) {
   liro::testing::invariance::expectInvariant(deck);
 }
 
-// Regression: after a table-10 run of three elements (line 100 m, circle R
-// 200 of 50 m, line 80 m) the iteration cleared the start point of the run's
-// last element before every further trial, taking it for the first element
-// of the chain; every trial after the first then failed.  The circle of
-// approximate radius 135 through a given point is one of radius 150 leaving
-// the run's last line 40 m from its start.
+// Every trial after a table-10 run of three elements (line 100 m, circle R
+// 200 of 50 m, line 80 m) starts from the run as it is: the start point of
+// the run's last element stays.  The circle of approximate radius 135
+// through a given point is one of radius 150 leaving the run's last line
+// 40 m from its start.
 TEST(MethodDecks, CircleOfApproximateRadiusAfterATable10Run) {
   const std::string deck = liro::testing::readDeck("methods_approximate_radius_after_run");
   const auto result = liro::testing::runDeck(deck);

@@ -151,8 +151,7 @@ TEST(ClothoidParameter, CutOfARunAtAGivenLength) {
   }
 }
 
-// Regression: the run was followed up to row 94, past N into rows left by an
-// earlier job.
+// A run ends at the element count N, whatever rows beyond N hold.
 TEST(ClothoidParameter, RunEndsAtTheElementCount) {
   RunTable rt;
   auto& s = rt.t.run.alignment;
@@ -434,7 +433,7 @@ TEST(ClothoidParameterMethod, ImpossibleConnectionsFailWithTheirMessages) {
     const char* message;
   };
   const Case cases[] = {
-      // Regression: equal radii made the parameter search divide by zero.
+      // Equal radii are refused without a division by zero.
       {"a circle where the clothoid should be", 0, "KLOTOIDE UMULIG"},
       {"parallel lines", 1, "KLOTOIDE UMULIG"},
       {"clothoid turning against the lines", 2, "KLOTOIDE UMULIG"},
@@ -682,9 +681,8 @@ TEST(MethodDecks, BranchAtAGivenLengthAlongATable10Run) {
     }
     EXPECT_NEAR(recs[job.first].station0, 0.0, 1e-9);
   }
-  // Regression: a cut exactly at an element's end was reported as a length
-  // outside the element, and the stations after two excluded elements ran on
-  // by a metre.
+  // A cut exactly at an element's end is no length outside the element, and
+  // the stations after two excluded elements run on without a gap.
   EXPECT_EQ(result.listingUtf8().find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << result.listingUtf8();
   liro::testing::invariance::expectInvariant(deck);
 }
@@ -710,10 +708,8 @@ TEST(MethodDecks, ClothoidParameterOntoACircleGivenByItsCentre) {
   liro::testing::invariance::expectInvariant(deck);
 }
 
-// Regression: a circle between two fixed lines without a point of its own
-// reached the clothoid-parameter method, which divided by zero; it is now
-// refused there (message 13, computation broken off), while the same circle
-// with a point near the arc is fixed by the gap method.
+// A circle between two fixed lines is fixed by the gap method, with or
+// without a point near the arc.
 TEST(MethodDecks, CircleBetweenTwoLinesWithOrWithoutAPointNearTheArc) {
   // Without a point the circle takes the solution in the turn between the
   // lines; the point of the second job chooses the same one.

@@ -480,8 +480,7 @@ TEST(GapMethod, TracingAddsLinesAndChangesNothing) {
 }
 
 TEST(GapMethod, TraceShowsEveryChainingAlsoOfAnEmptyChain) {
-  // Regression: the chainings of empty chains were skipped, and with them
-  // their trace lines.
+  // Every chaining is run and traced, an empty chain too.
   testing::TestRun tr;
   Storage& s = tr.run.alignment;
   fill(s, kGaps[0]);

@@ -296,8 +296,7 @@ TEST(OneSidedGra, StraightElementThroughItsPointFromALine) {
   }
 }
 
-// Regression: a straight K parallel to F has no intersection; the old
-// routine returned whatever the parallel-line rule of the intersection gave.
+// A straight K parallel to F has no intersection: no solution.
 TEST(OneSidedGra, StraightElementParallelToTheLineHasNoSolution) {
   for (int d : {1, -1}) {
     TestRun t;
@@ -475,9 +474,8 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
       {false, kSteps[1], 0.0, 90.0, 60.0},     {true, kSteps[1], 0.0, 90.0, 60.0},
       {true, kSteps[0], -350.0, 70.0, 110.0},
       {true, kSteps[3], 400.0, 100.0, 80.0},  {true, kSteps[2], 0.0, 30.0, 150.0},
-      // Regression: a backward arc of more than a quarter circle.  Turning
-      // the central angle to the backward sense after bringing it into range
-      // made it negative, and the circle was refused.
+      // A backward arc of more than a quarter circle keeps a positive central
+      // angle and is accepted.
       {false, kSteps[2], -300.0, 60.0, 600.0}, {true, kSteps[2], 250.0, 60.0, 500.0},
   };
   for (const Case& c : cases) {
@@ -522,10 +520,9 @@ TEST(OneSidedMet2, FixesTheConnectionAndTheElementThroughItsPoint) {
   }
 }
 
-// Regression: when the fixed element before the gap is the last of a fixed
-// group, the first candidate is no element (kind 0).  The old rule ended the
-// method there and called a solvable case unsolvable; the candidate is passed
-// over and the connection is made on the last element of the group.
+// When the fixed element before the gap is the last of a fixed group, the
+// first candidate is no element (kind 0): it is passed over and the
+// connection is made on the last element of the group.
 TEST(OneSidedMet2, PassesOverACandidateThatIsNoElement) {
   TestRun t;
   Storage& s = t.run.alignment;
@@ -659,17 +656,15 @@ TEST(OneSidedAbst, DistanceFromTheFootOfThePerpendicular) {
     const Foot foot = footOnClothoid(start, k0, k1, len, gy, gx);
     EXPECT_NEAR(z1, foot.dist, 0.0005) << c.r1 << " " << c.r2;
     EXPECT_NEAR(foot.dist, c.off, 1e-6);
-    // Regression: the old test went on only while the offset at the end was
-    // 0.0005 or more; with G abreast that offset is negative, no step was
-    // made and the start offset came back as the distance.
+    // With G abreast the offset at the end is negative: the search still
+    // steps to the foot instead of returning the start offset.
     EXPECT_GT(std::fabs(as - foot.dist), 1.0);
   }
 }
 
-// Regression: the signed test could only go on while the offset along the
-// tangent stayed 0.0005 or more, so it stopped at the first step that landed
-// past the foot.  Here the first secant step overshoots and its distance is
-// biased by more than a centimetre; the absolute test goes on to the foot.
+// A step that lands past the foot does not end the search: here the first
+// secant step overshoots (its distance biased by more than a centimetre) and
+// the search goes on to the foot.
 TEST(OneSidedAbst, GoesOnPastAnOvershootingStep) {
   TestRun t;
   Storage& s = t.run.alignment;
@@ -809,10 +804,8 @@ TEST(OneSidedKlo, NoPositionOnTheClothoidReachesThePoint) {
   }
 }
 
-// Regression: every trial placement of a clothoid K handed K's end direction
-// on to the element after it (before it, backward), and a search that failed
-// left that trial direction there: a fixed element next to K was listed with
-// a direction it never had.
+// A failed search for a clothoid K leaves the element after K (before it,
+// backward) as it was: no trial direction of K stays there.
 TEST(OneSidedClothoidK, AFailedSearchLeavesTheNextElementAsItWas) {
   struct Case {
     const char* name;
