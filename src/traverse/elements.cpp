@@ -135,7 +135,13 @@ void setUpClothoid(Context& c) {
   if (e.rBeg == 0.0) e.rBeg = std::copysign(kLargeRadius, e.rEnd == 0.0 ? 1.0 : e.rEnd);
   if (e.rEnd == 0.0) e.rEnd = std::copysign(kLargeRadius, e.rBeg);
   const bool towardsOrigin = std::fabs(e.rBeg) < std::fabs(e.rEnd);
-  const double chordAngle = gradsOf(std::atan2(std::fabs(y2 - y1), std::fabs(x2 - x1)));
+  // Angle of the chord from the end nearer the origin to the farther one in
+  // the clothoid's own system.  Its signed differences: a clothoid that has
+  // turned through more than 100 grads from its origin (a tight loop) runs
+  // back in x; where both differences are positive this is the angle of
+  // their magnitudes.
+  const double chordAngle = towardsOrigin ? gradsOf(std::atan2(y1 - y2, x1 - x2))
+                                          : gradsOf(std::atan2(y2 - y1, x2 - x1));
   const double dx = e.xEnd - e.xBeg, dy = e.yEnd - e.yBeg;
   double d = directionGrads(dx, dy);
   const double givenChord = std::sqrt(dx * dx + dy * dy);

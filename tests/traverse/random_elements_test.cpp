@@ -6,6 +6,7 @@
 // setting-out values from random sides against the closed forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -47,14 +48,20 @@ Drawn drawElement(std::mt19937& rng, const geo::Pose& p) {
     const double r = turn * (loop ? 40.0 + 760.0 * u(rng) : 60.0 + 1500.0 * u(rng));
     const double angle = loop ? M_PI * (1.1 + 0.65 * u(rng)) : M_PI * (0.02 + 0.9 * u(rng));
     e.rBeg = e.rEnd = r;
-    e.length = std::fabs(r) * angle;
+    e.length = std::max(std::fabs(r) * angle, 20.0);
     e.end = geo::alongArc(p, r, e.length);
   } else {
     // Radii: 0 at the begin, 0 at the end, or both finite (larger or smaller
-    // first); the parameter gives a length of 20 to 250 m.
+    // first); the parameter gives a length of 20 to 250 m, at most 1.9 times
+    // the smaller radius.  A third of the clothoids with both radii finite are
+    // tight loops (radii 40 to 150 m, A 2.0 to 2.2 times the smaller): they
+    // turn through up to 150 grads from their origin, their chord runs back
+    // in the clothoid's own x, and the seven-term series still holds them to
+    // a tenth of a millimetre.
     const int form = static_cast<int>(u(rng) * 4.0);
-    const double r1 = turn * (80.0 + 1200.0 * u(rng));
-    const double r2 = r1 * (1.3 + 2.5 * u(rng));
+    const bool tight = form >= 2 && u(rng) < 0.33;
+    const double r1 = turn * (tight ? 40.0 + 110.0 * u(rng) : 80.0 + 1200.0 * u(rng));
+    const double r2 = r1 * (tight ? 1.2 + 0.4 * u(rng) : 1.3 + 2.5 * u(rng));
     double rb = 0, re = 0;
     if (form == 0) re = r1;
     if (form == 1) rb = r1;
@@ -63,7 +70,8 @@ Drawn drawElement(std::mt19937& rng, const geo::Pose& p) {
     const double wanted = 20.0 + 230.0 * u(rng);
     const double kb = geo::curvature(rb), ke = geo::curvature(re);
     const double a2 = wanted / std::fabs(ke - kb);
-    e.a = std::round(std::sqrt(a2) * 1000.0) / 1000.0;
+    const double a = tight ? (2.0 + 0.2 * u(rng)) * std::fabs(r1) : std::min(std::sqrt(a2), 1.9 * std::fabs(r1));
+    e.a = std::round(a * 1000.0) / 1000.0;
     e.rBeg = rb;
     e.rEnd = re;
     e.length = std::fabs(e.a * e.a * (std::fabs(kb) - std::fabs(ke)));
@@ -89,7 +97,7 @@ double grads(double rad) { return std::fmod(geo::toGrads(rad) + 40000.0, 400.0);
 TEST(RandomElementChains, PointsAndDirectionsAgainstTheDrawnGeometry) {
   std::mt19937 rng(21020415);
   std::uniform_real_distribution<double> u(0.0, 1.0);
-  int arcsBeyondHalf[2] = {0, 0}, bothFinite[2] = {0, 0};
+  int arcsBeyondHalf[2] = {0, 0}, bothFinite[2] = {0, 0}, turnedBack = 0;
   for (int chain = 0; chain < 150; ++chain) {
     JobTestRun t;
     Storage s;
@@ -136,6 +144,11 @@ TEST(RandomElementChains, PointsAndDirectionsAgainstTheDrawnGeometry) {
       const bool major = e.a == 0.0 && e.rBeg != 0.0 && e.length > M_PI * std::fabs(e.rBeg);
       if (major) ++arcsBeyondHalf[e.rBeg < 0.0 ? 0 : 1];
       if (e.a != 0.0 && e.rBeg != 0.0 && e.rEnd != 0.0) ++bothFinite[e.rBeg < 0.0 ? 0 : 1];
+      // A chord that runs back in the clothoid's own x: the mean of the
+      // tangent angles from the origin at its ends beyond 100 grads.
+      const double tauBeg = e.a * e.a * geo::curvature(e.rBeg) * geo::curvature(e.rBeg) / 2.0;
+      const double tauEnd = e.a * e.a * geo::curvature(e.rEnd) * geo::curvature(e.rEnd) / 2.0;
+      if (e.a != 0.0 && (tauBeg + tauEnd) / 2.0 > M_PI / 2.0) ++turnedBack;
       const auto what = [&] {
         return ::testing::Message() << "chain " << chain << " element " << k << " R " << e.rBeg << " " << e.rEnd
                                     << " A " << e.a << " length " << e.length << " interval " << interval;
@@ -171,6 +184,7 @@ TEST(RandomElementChains, PointsAndDirectionsAgainstTheDrawnGeometry) {
     EXPECT_EQ(s.chordErrorCount, 0) << "chain " << chain;
   }
   // Every main path drawn several times.
+  EXPECT_GE(turnedBack, 5);
   for (int turn = 0; turn < 2; ++turn) {
     EXPECT_GE(arcsBeyondHalf[turn], 10);
     EXPECT_GE(bothFinite[turn], 10);
