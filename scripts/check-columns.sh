@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Fails when a source file under src/ reads or writes an element-table cell
 # with a literal column number, R(row, 7), more often than the count recorded
-# in scripts/column-literals.txt.  Named columns (col::kLBeg) and the named
-# work-row accessors (a line `inline ... { return s.R(96, 22); }`) do not count.
+# in scripts/column-literals.txt.  Named columns (col::kLBeg), the named
+# work-row accessors (a line `inline ... { return s.R(96, 22); }`) and comment
+# lines do not count; what is left is trace text that prints R(I,15).
 # After replacing literals by names, lower the counts:
 #   bash scripts/check-columns.sh --write
 set -euo pipefail
 cd "$(dirname "$0")/.."
 baseline=scripts/column-literals.txt
 pattern='\bR\(([^(),]|\([^()]*\))+, *[0-9]+\)'
-accessor='^\s*inline .*\{ return [a-z]+\.R\([^;]*\); \}$'
+accessor='^\s*(//|inline .*\{ return [a-z]+\.R\([^;]*\); \}$)'
 current() {
   for f in $(grep -rlE "$pattern" src --include='*.cpp' --include='*.hpp' | sort); do
     n=$({ grep -vE "$accessor" "$f" || true; } | { grep -oE "$pattern" || true; } | wc -l)

@@ -181,8 +181,10 @@ geometry::KernelOptions kernelOptions(job::Run& run, const Storage& s) {
 }
 
 // KLOKO2
-geometry::SeriesPoint clothoidPoint(job::Run& run, const Storage& s, double ell, double a) {
-  return geometry::clothoidSeries(ell, a, kGradsPerRadian, kernelOptions(run, s));
+geometry::SeriesPoint clothoidPoint(job::Run& run, const Storage& s, double ell, double a, bool traced) {
+  geometry::KernelOptions opt = kernelOptions(run, s);
+  if (!traced) opt.seriesEntryTrace = nullptr;
+  return geometry::clothoidSeries(ell, a, kGradsPerRadian, opt);
 }
 
 // STAK2

@@ -25,8 +25,9 @@ geometry::KernelOptions kernelOptions(job::Run& run, const Storage& s);
 void setUpIntersection(job::Run& run, Storage& s, int& status, int i);
 
 // KLOKO2: clothoid coordinates at running length ell (x along the origin
-// tangent, y to the turning side, tau in grads), with the trace line.
-geometry::SeriesPoint clothoidPoint(job::Run& run, const Storage& s, double ell, double a);
+// tangent, y to the turning side, tau in grads), with the trace line unless
+// `traced` is false.
+geometry::SeriesPoint clothoidPoint(job::Run& run, const Storage& s, double ell, double a, bool traced = true);
 
 // STAK2: signed distance of (px, py) from the line through (x1, y1) and
 // (x2, y2) (positive to the right) and the end indicator (-1.0 when the foot

@@ -43,7 +43,7 @@ class Iteration {
  private:
   bool tangentLine(int k);
   void tangentArc(int k);
-  void tangentClothoid(int k);
+  void tangentClothoid(int k, bool traced = true);
   void followCrossing(int k, double x, double y);
   void accept(double x, double y);
   void fillResult(int k, int first, double x, double y);
@@ -110,11 +110,11 @@ void Iteration::tangentArc(int k) {
   E_(k, slot::kOffsetPointY) = yc + offsetRadius * std::sin(phi / kGradsPerRadian);
 }
 
-void Iteration::tangentClothoid(int k) {
+void Iteration::tangentClothoid(int k, bool traced) {
   const double a = E_(k, slot::kParameter);
   s_.block.a = a;
   const double ell = E_(k, slot::kRunningLength);
-  const geometry::SeriesPoint p = clothoidPoint(run_, s_, ell, a);
+  const geometry::SeriesPoint p = clothoidPoint(run_, s_, ell, a, traced);
   E_(k, slot::kTauAtL) = p.tau;
   const double g = E_(k, slot::kClothoidGradient);
   const double off = E_(k, slot::kOffsetAtOrigin) + g * ell;
@@ -237,9 +237,10 @@ void Iteration::accept(double x, double y) {
     }
   }
   // A clothoid's point, offset and directions at the running length the
-  // last step reached, so that its station and foot refer to one point.
+  // last step reached, so that its station and foot refer to one point
+  // (no step of the iteration: no trace line).
   for (int k = 1; k <= kSlots; ++k) {
-    if (kind(k) == 3.0) tangentClothoid(k);
+    if (kind(k) == 3.0) tangentClothoid(k, false);
   }
   if (s_.results >= kMaxResults) return;
   const int r = ++s_.results;

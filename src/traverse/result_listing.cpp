@@ -292,15 +292,17 @@ void tangentLines(Context& c, int formNumber, int j, char letter, double x, doub
   Storage& s = c.s;
   c.listing.empty();
   const double station = s.tangents.at(j, tangent::kStation);
-  auto elementPart = [&](Line& l, int entry, char entryLetter) {
-    const int type = static_cast<int>(s.tangents.at(entry, tangent::kType));
-    const double element = s.tangents.at(entry, tangent::kElement);
+  auto elementFields = [&](Line& l, double element, int type, char entryLetter, double value) {
     l.t("ELNR").i(listing::truncated(element), 7).x(9);
     if (type == kStraight) {
       l.t("R").t(" =").x(6).t("-").x(2);
     } else {
-      l.a(std::string(1, entryLetter), 1).t(" =").f(s.tangents.at(entry, tangent::kValue), 9, 2);
+      l.a(std::string(1, entryLetter), 1).t(" =").f(value, 9, 2);
     }
+  };
+  auto elementPart = [&](Line& l, int entry, char entryLetter) {
+    elementFields(l, s.tangents.at(entry, tangent::kElement), static_cast<int>(s.tangents.at(entry, tangent::kType)),
+                  entryLetter, s.tangents.at(entry, tangent::kValue));
   };
   Line first;
   first.x(1).t("T").f(station, 9, 2).x(2);
@@ -311,10 +313,31 @@ void tangentLines(Context& c, int formNumber, int j, char letter, double x, doub
     put(c, first);
     put(c, Line().f(y, 58, 2));
   } else {
-    const int type = static_cast<int>(s.tangents.at(j - 1, tangent::kType));
-    elementPart(first, j - 1, typeLetter(type));
-    first.f(x, 13, 2);
-    offsetField(first, cardValue(s, s.tangents.at(j - 1, tangent::kElement), interval::kOffsetEnd));
+    // The element that ends at J is the one of the interval card before J's
+    // (the last card's at the line's end).  A tangent point that a station
+    // range leaves out has no entry, so the entry before J can belong to an
+    // element further back; that element is then taken from its row.
+    const double atJ = s.tangents.at(j, tangent::kElement);
+    const int cardJ = atJ == 0.0 ? s.intervalCount + 1 : cardOf(s, atJ);
+    const double ending = cardJ > 1 ? s.intervals.at(cardJ - 1, interval::kElement) : 0.0;
+    int endingRow = 0;
+    if (ending != 0.0 && std::fabs(ending - s.tangents.at(j - 1, tangent::kElement)) >= kElementMatch) {
+      for (int i = 1; i <= s.rowCount && endingRow == 0; ++i) {
+        if (std::fabs(s.rows.at(i, row::kElement) - ending) < kElementMatch) endingRow = i;
+      }
+    }
+    if (endingRow != 0) {
+      const double a = s.rows.at(endingRow, row::kParam), rBeg = s.rows.at(endingRow, row::kRBeg);
+      const int type = a != 0.0 ? kClothoid : (rBeg != 0.0 ? kCircle : kStraight);
+      elementFields(first, ending, type, typeLetter(type), a != 0.0 ? a : rBeg);
+      first.f(x, 13, 2);
+      offsetField(first, cardValue(s, ending, interval::kOffsetEnd));
+    } else {
+      const int type = static_cast<int>(s.tangents.at(j - 1, tangent::kType));
+      elementPart(first, j - 1, typeLetter(type));
+      first.f(x, 13, 2);
+      offsetField(first, cardValue(s, s.tangents.at(j - 1, tangent::kElement), interval::kOffsetEnd));
+    }
     put(c, first);
     const double element = s.tangents.at(j, tangent::kElement);
     if (element == 0.0) {

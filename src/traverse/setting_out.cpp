@@ -45,6 +45,18 @@ struct SideList {
   double y(int j) const { return st.traversePoints.at(index(j), point::kY); }
 };
 
+// The whole traverse list back after a station range's two points: with the
+// trace switch, each of its values with its index.
+void putBack(Context& c, const SideList& list) {
+  const Storage& s = c.s;
+  if (!list.replaced || !s.tracing()) return;
+  for (int j = 1; j <= s.traversePointCount; ++j) {
+    for (int v = 1; v <= 3; ++v) {
+      c.listing.put(Line().t(" *ST6*").f(s.traversePoints.at(j, v), 11, 2).i(3 * (j - 1) + v, 5));
+    }
+  }
+}
+
 }  // namespace
 
 void setOutFromTraverse(Context& c, double station, double x, double y) {
@@ -72,6 +84,7 @@ void setOutFromTraverse(Context& c, double station, double x, double y) {
                   true);
         out.notSetOut = true;
         out.v1 = -1.0;
+        putBack(c, list);
         return;
       }
     }
@@ -138,7 +151,10 @@ void setOutFromTraverse(Context& c, double station, double x, double y) {
     if (haveTaken) break;
     out.notSetOut = true;
     out.v1 = -1.0;
-    if (list.replaced || forced) return;
+    if (list.replaced || forced) {
+      putBack(c, list);
+      return;
+    }
     forced = true;
   }
 
@@ -173,13 +189,7 @@ void setOutFromTraverse(Context& c, double station, double x, double y) {
     out.notSetOut = true;
     out.v1 = -1.0;
   }
-  if (list.replaced && s.tracing()) {
-    for (int j = 1; j <= s.traversePointCount; ++j) {
-      for (int v3 = 1; v3 <= 3; ++v3) {
-        c.listing.put(Line().t(" *ST6*").f(s.traversePoints.at(j, v3), 11, 2).i(3 * (j - 1) + v3, 5));
-      }
-    }
-  }
+  putBack(c, list);
 }
 
 }  // namespace liro::traverse

@@ -119,7 +119,7 @@ std::string traverseJob(const Case& c, bool withCards, bool falling = false) {
 
 
 TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
-  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0, fallingJobs = 0;
+  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0, fallingJobs = 0, tangentChecked = 0, chordSidesChecked = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     Dice dice((seed + seedShift()) * 15485863u + 11u);
     const Case c = drawCase(dice);
@@ -135,6 +135,11 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
     const int before = failureCount();
     const std::vector<std::string> ls = lines(lst);
     std::vector<SetOut> linePoints, singlePoints, chordPoints, fromChords;
+    struct ChordSide {
+      double from, to, direction, distance;
+    };
+    std::vector<ChordSide> chordSides;
+    double recordStation = 0.0;
     int noData = 0;
     enum class Part { None, Single, Line, Chord, ChordLine } part = Part::None;
     bool inJob = false;
@@ -152,6 +157,16 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       const std::vector<double> b = numbers(ls[i + 1]), c3 = numbers(ls[i + 2]);
       if (part == Part::Chord && chordLine && a.size() == 7) a.pop_back();  // the element's side offset
       if (part == Part::ChordLine) {
+        // Chord-point blocks: " K" station ..., then lines of a direction,
+        // a distance, "K" and the station of a neighbouring chord point.
+        if (chordLine) recordStation = std::atof(l.c_str() + 2);
+        {
+          std::istringstream in(l);
+          std::vector<std::string> w;
+          for (std::string t; in >> t;) w.push_back(t);
+          if (w.size() == 4 && w[2] == "K" && !numbers(w[0]).empty() && !numbers(w[1]).empty())
+            chordSides.push_back({recordStation, std::atof(w[3].c_str()), std::atof(w[0].c_str()), std::atof(w[1].c_str())});
+        }
         if (a.size() == 1 && b.size() == 5 && c3.size() == 3) {
           fromChords.push_back({b[0], b[1], 0.0, b[2], b[3], b[4], c3[0], 0.0, c3[1], c3[2]});
           i += 2;
@@ -167,10 +182,71 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       }
     }
     EXPECT_EQ(noData, 0) << context << ": points without setting-out data";
+    // Tangent-point lines: " T" station "ELNR" number letter "=" value X, then
+    // Y alone or "ELNR" number letter "=" value Y (the element that begins).
+    for (std::size_t i = 0; i + 1 < ls.size(); ++i) {
+      if (ls[i].rfind(" T ", 0) != 0 || ls[i].find("ELNR") == std::string::npos) continue;
+      std::istringstream a(ls[i].substr(2)), b(ls[i + 1]);
+      std::vector<std::string> wa, wb;
+      for (std::string w; a >> w;) wa.push_back(w);
+      for (std::string w; b >> w;) wb.push_back(w);
+      if (wa.size() < 7) continue;
+      const double printed = std::atof(wa[0].c_str());
+      const double st = falling ? fallingStation(printed) : printed;
+      const double x = std::atof(wa[6].c_str());
+      const double y = std::atof((wb.size() >= 6 ? wb[5] : wb.empty() ? std::string("0") : wb[0]).c_str());
+      SCOPED_TRACE(context + " tangent point at " + wa[0]);
+      int begins = -1, ends = -1;
+      for (std::size_t k = 0; k < c.road.els.size(); ++k) {
+        if (std::fabs(c.road.els[k].beginStation - st) < 0.011) begins = static_cast<int>(k);
+        if (std::fabs(c.road.els[k].endStation() - st) < 0.011) ends = static_cast<int>(k);
+      }
+      if (begins < 0 && ends < 0) {
+        ADD_FAILURE() << "no element begins or ends there";
+        continue;
+      }
+      const P2 p = begins >= 0 ? offsetElem(c, begins).point(0.0)
+                               : offsetElem(c, ends).point(c.road.els[ends].length);
+      EXPECT_NEAR(x, p.x, 0.011);
+      EXPECT_NEAR(y, p.y, 0.011);
+      const auto value = [](const Elem& e) { return e.clothoid() ? e.a : e.rBeg; };
+      const auto check = [&](const std::vector<std::string>& w, std::size_t at, const Elem& e) {
+        EXPECT_EQ(std::atoi(w[at].c_str()), e.nr);
+        EXPECT_EQ(w[at + 1], e.clothoid() ? "A" : "R");
+        if (e.line()) {
+          EXPECT_EQ(w[at + 3], "-");
+        } else {
+          EXPECT_NEAR(std::atof(w[at + 3].c_str()), value(e), 0.006);
+        }
+      };
+      // First line: the element that ends there, or the line's first element.
+      check(wa, 2, c.road.els[ends >= 0 ? ends : begins]);
+      if (wb.size() >= 6 && wb[0] == "ELNR" && begins >= 0) check(wb, 1, c.road.els[begins]);
+      ++tangentChecked;
+    }
     if (falling) {
       for (std::vector<SetOut>* list : {&linePoints, &chordPoints, &fromChords})
         for (SetOut& o : *list) o.key = fallingStation(o.key);
+      for (ChordSide& k : chordSides) k.from = fallingStation(k.from), k.to = fallingStation(k.to);
       ++fallingJobs;
+    }
+    // The chord sides of the chord-point blocks: direction and distance from
+    // one chord point to its neighbour, both points where the road has them.
+    const auto chordPointAt = [&](double st) {
+      const int ei = c.road.elementAt(st);
+      const OffsetElem oe = offsetElem(c, ei);
+      return oe.point(st - oe.e.beginStation);
+    };
+    for (const ChordSide& k : chordSides) {
+      const P2 a = chordPointAt(k.from), b = chordPointAt(k.to);
+      const double d = dist(a, b);
+      SCOPED_TRACE(context + " chord side " + std::to_string(k.from) + " - " + std::to_string(k.to));
+      EXPECT_NEAR(k.distance, d, 0.011);
+      if (d > 0.02) {
+        EXPECT_NEAR(gradDiff(k.direction, grads(std::atan2(b.y - a.y, b.x - a.x))), 0.0,
+                    grads(std::atan2(0.011, d)) + 0.001);
+      }
+      ++chordSidesChecked;
     }
 
     // Set-out points of the line: the station to the printed 0.01 is a
@@ -291,6 +367,8 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
   EXPECT_GT(profileJobs, 20);
   EXPECT_GT(rangeChecked, 150);
   EXPECT_GT(fallingJobs, 20);
+  EXPECT_GT(tangentChecked, 500);
+  EXPECT_GT(chordSidesChecked, 1000);
   EXPECT_GT(profilePoints, 2000);
   EXPECT_GT(singleChecked, 800);
 }

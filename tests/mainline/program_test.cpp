@@ -59,6 +59,32 @@ TEST(MainLineProgram, TransferredProfilesHoldTheSetOutPoints) {
   }
 }
 
+// An adjusted line of its own element and stationing (1000 at X = 1050, 5 m
+// to the right of the main line): U = 1 transfers the main-line stations, U = 2
+// the adjusted line's own.
+TEST(MainLineProgram, TransferredStationsOfTheAdjustedLineWithU2) {
+  for (int u : {1, 2}) {
+    SCOPED_TRACE("U = " + std::to_string(u));
+    JobTestRun t(std::string("90 LIRO-2103 A PROFIL 1\n91 T\n92\n93\n") +
+                 "10 1 0 0 0 0\n10 1000.000 2000.000 1200.000 2000.000 200.000\n"
+                 "10 11 1000.000 0 0 0\n10 1050.000 2005.000 1150.000 2005.000 1100.000\n"
+                 "7 0 0 " + std::to_string(u) + "\n1 11 0 0\n3 1\n4 0 0 20 0\n99\n");
+    liro::Programs programs;
+    liro::job::jobLoop(t.run, liro::programTable(programs));
+    const auto& p = t.run.profiles;
+    // The normals of stations 60 to 140 meet the adjusted line.
+    ASSERT_EQ(p.next, 6) << t.listingUtf8();
+    for (int r = 1; r < p.next; ++r) {
+      const auto& row = p.rows[static_cast<std::size_t>(r - 1)];
+      const double main = 40.0 + 20.0 * r;
+      EXPECT_NEAR(row.station, u == 2 ? 1000.0 + main - 50.0 : main, 1e-6);
+      EXPECT_NEAR(row.x + p.originX, 1000.0 + main, 1e-6);
+      EXPECT_NEAR(row.y + p.originY, 2005.0, 1e-6);
+      EXPECT_EQ(row.element, 1);
+    }
+  }
+}
+
 TEST(MainLineProgram, ElementRowsAreGivenBackInTrueCoordinatesWithChainedStations) {
   JobTestRun t(job("", kTables) + job("", kTables));
   liro::Programs programs;

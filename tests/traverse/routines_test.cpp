@@ -121,6 +121,27 @@ TEST(SetOutFromTraverse, SideChoiceRangesForcedPassAndTheMark) {
   EXPECT_NE(f.t.listingUtf8().find(" PUNKT     3. ELLER PUNKT     9. SAVNES. UTSETTING SLØYFES"), std::string::npos);
 }
 
+// With the trace switch the traverse list is listed value by value whenever
+// a station range's two points stood in for it, also when the range names a
+// point the traverse does not have.
+TEST(SetOutFromTraverse, TraceOfTheListPutBackAfterARange) {
+  for (double b : {2.0, 9.0}) {
+    Fixture f;
+    f.traverse({{{1, 0, 0}}, {{2, 0, 100}}});
+    f.s.trace = -1;
+    f.s.rangeCount = 1;
+    f.s.ranges.at(1, range::kFrom) = 0.0;
+    f.s.ranges.at(1, range::kTo) = 50.0;
+    f.s.ranges.at(1, range::kPointA) = 1.0;
+    f.s.ranges.at(1, range::kPointB) = b;
+    setOutFromTraverse(f.c, 20.0, 10.0, 50.0);
+    EXPECT_EQ(f.s.out.notSetOut, b == 9.0);
+    const std::string l = f.t.listingUtf8();
+    EXPECT_NE(l.find(" *ST6*       1.00    1\n *ST6*       0.00    2\n"), std::string::npos) << b;
+    EXPECT_NE(l.find(" *ST6*     100.00    6\n"), std::string::npos) << b;
+  }
+}
+
 TEST(SetOutFromTraverse, ShortSidesAndNoTraverse) {
   Fixture f;
   f.traverse({{{1, 0, 0}}, {{2, 0, 0}}, {{3, 0.0005, 0}}});
@@ -216,11 +237,13 @@ TEST(CircleSetUp, InnerOffsetBeyondTheRadiusIsSkipped) {
 }
 
 // Clothoids running away from and towards their origin, turning either way,
-// against numerical Fresnel integration, with a side offset.
+// against numerical Fresnel integration, with a side offset.  A row taken
+// from the table-10 store may carry a negative parameter: the same clothoid.
 TEST(ClothoidSetUp, PointsAlongBothSensesAndTurns) {
   struct Case {
     double rBeg, rEnd, a;
-  } cases[] = {{0, 400, 200}, {0, -400, 200}, {400, 0, 200}, {-400, 0, 200}, {800, 300, 250}, {-300, -800, 250}};
+  } cases[] = {{0, 400, 200},    {0, -400, 200},    {400, 0, 200},  {-400, 0, 200},
+               {800, 300, 250},  {-300, -800, 250}, {0, 400, -200}, {-800, -300, -250}};
   for (const auto& k : cases) {
     OneElement f;
     const double a2 = k.a * k.a;

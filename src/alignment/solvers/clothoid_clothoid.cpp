@@ -56,7 +56,7 @@ bool straightPass(Context& run, int c1, int c2, int np1, const RowSnapshot& save
 
   for (int i = 1; i <= np1; i += 2) {
     s.R(100, i) = 0.0;
-    const double x = normalisedAngle((s.R(97, i) - s.R(95, 24) - s.R(c2, col::kOffDirEnd)) * turnSign);
+    const double x = normalisedAngle((s.R(97, i) - chainTurn(s, kChainSecondRow) - s.R(c2, col::kOffDirEnd)) * turnSign);
     if (x >= 0.0) {  // C2 would have to turn the wrong way
       if ((usable == 0 && b2 == 0) || b1 == 0) b1 = i;
       continue;
@@ -66,7 +66,7 @@ bool straightPass(Context& run, int c1, int c2, int np1, const RowSnapshot& save
       if ((usable == 0 && b1 == 0) || b2 == 0) b2 = i;
       continue;
     }
-    if (std::fabs(s.R(kBase1, 1) - s.R(kBase1, 3)) < kCollapsed) {
+    if (std::fabs(sampleLength(s, kBase1, 1) - sampleLength(s, kBase1, 3)) < kCollapsed) {
       fail25(run, c1, np1);
       return true;
     }
@@ -182,7 +182,7 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
     const int first = pass == 1 ? 1 : 0;
     // R(97,2) is also C2's first bulge: keep it across the hand-over of the
     // intervals.
-    const double bulge2 = s.R(kBase2, 2);
+    const double bulge2 = sampleBulge(s, kBase2, 2);
     if (pass > 1) {
       trialLow(s) = iv1.lo;
       trialHigh(s) = iv1.hi;
@@ -203,7 +203,7 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
     int np2 = kBase2;
     sampleClothoidLocus(run, c2, k, np2, first);
     if (s.status == kNoSolution) return;
-    if (pass > 1) s.R(kBase2, 2) = bulge2;
+    if (pass > 1) sampleBulge(s, kBase2, 2) = bulge2;
     if (pfeil) {
       estimateBulges(run, kBase1, np1, c1, 1);
       estimateBulges(run, kBase2, np2, c2, 1);
@@ -274,7 +274,7 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
     if (crossings == 0 && jn == 0) {
       s.status = kNoSolution;
       reportComputationError(run, 22, s.R(c1, col::kElNr), s.R(kBase1, np1 - 2), s.R(kBase1, np1));
-      reportComputationError(run, 23, s.R(c2, col::kElNr), s.R(100, 1), s.R(100, np2));
+      reportComputationError(run, 23, s.R(c2, col::kElNr), sampleResidual(s, 1), sampleResidual(s, np2));
       return;
     }
     if (crossings == 0) {

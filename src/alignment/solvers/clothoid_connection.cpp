@@ -19,8 +19,8 @@ using listing::Line;
 namespace locus {
 
 Pose chainEnd(const Storage& s, double y, double x, double t, int row) {
-  const geometry::Point q = geometry::advance({{x, y}, t}, s.R(row, 22), s.R(row, 23));
-  return {q.y, q.x, t + s.R(row, 24)};
+  const geometry::Point q = geometry::advance({{x, y}, t}, chainAlong(s, row), chainAcross(s, row));
+  return {q.y, q.x, t + chainTurn(s, row)};
 }
 
 Pose shiftRight(const Pose& p, double r) {
@@ -72,7 +72,7 @@ Pose fixClothoid(Context& run, int c, int k, double l, int dirColumn) {
 }
 
 double smallestResidual(const Storage& s, int np) {
-  double m = s.R(100, 1);
+  double m = sampleResidual(s, 1);
   for (int j = 3; j <= np; j += 2)
     if (std::fabs(s.R(100, j)) < std::fabs(m)) m = s.R(100, j);
   return m;
@@ -82,11 +82,11 @@ double smallerOf(double a, double b) { return std::fabs(b) < std::fabs(a) ? b : 
 
 // GRKL with a straight K: the clothoid alone turns from the line's chain
 // direction to its own reference direction.
-void grklStraight(Context& run, int c, int side, int k, const JoiningPoint& jl) {
+void lineClothoidStraightK(Context& run, int c, int side, int k, const JoiningPoint& jl) {
   auto& s = run.alignment;
   const double a = s.R(c, col::kParam);
   const bool cFirst = side == 1;
-  const double deltaC = s.R(cFirst ? 94 : 95, 24);
+  const double deltaC = chainTurn(s, cFirst ? kChainFirstRow : kChainSecondRow);
   const double thetaC = cFirst ? s.R(c, col::kOffDirStart) : s.R(c, col::kOffDirEnd);
   double turn = (jl.u - deltaC - thetaC) * locus::turnSign(s, c);
   if (!cFirst) turn = -turn;
@@ -117,7 +117,7 @@ void grklStraight(Context& run, int c, int side, int k, const JoiningPoint& jl) 
 // KRKL with a straight K: the tangent at the clothoid's chain end must keep
 // the distance h0 from the fixed circle's centre that its own chain end's
 // tangent has; secant on that distance.
-void krklStraight(Context& run, int c, int e, int side, int k, const JoiningPoint& je) {
+void circleClothoidStraightK(Context& run, int c, int e, int side, int k, const JoiningPoint& je) {
   auto& s = run.alignment;
   const double cy = s.R(e, col::kCentreY), cx = s.R(e, col::kCentreX);
   const double h0 = locus::distanceFromLine(chainPose(je), cy, cx);
@@ -141,7 +141,7 @@ void krklStraight(Context& run, int c, int e, int side, int k, const JoiningPoin
   }
   if (jb == 0) {
     s.status = kNoSolution;
-    reportComputationError(run, 21, s.R(c, col::kElNr), smallerOf(s.R(100, 1), s.R(100, np)));
+    reportComputationError(run, 21, s.R(c, col::kElNr), smallerOf(sampleResidual(s, 1), sampleResidual(s, np)));
     return;
   }
   double la = s.R(kBase, jb - 2), fa = s.R(100, jb - 2);
@@ -338,7 +338,7 @@ void connectLineClothoid(Context& run, int e1, int e2, int k) {
   }
   const JoiningPoint jl = joiningPoint(s, l, side == 0 ? kFirstSide : kSecondSide);
   if (s.R(k, col::kRBeg) == 0.0) {
-    grklStraight(run, c, side, k, jl);
+    lineClothoidStraightK(run, c, side, k, jl);
     return;
   }
   const double r = s.R(k, col::kRBeg);
@@ -406,7 +406,7 @@ void connectCircleClothoid(Context& run, int e1, int e2, int k) {
   }
   const JoiningPoint je = joiningPoint(s, e, side == 0 ? kFirstSide : kSecondSide);
   if (s.R(k, col::kRBeg) == 0.0) {
-    krklStraight(run, c, e, side, k, je);
+    circleClothoidStraightK(run, c, e, side, k, je);
     return;
   }
   const double r = s.R(k, col::kRBeg);
@@ -421,7 +421,7 @@ void connectCircleClothoid(Context& run, int e1, int e2, int k) {
   for (int pass = 1;; ++pass) {
     if (pass > kMaxPasses) {
       s.status = kNoSolution;
-      reportComputationError(run, 21, s.R(c, col::kElNr), smallerOf(s.R(100, 1), s.R(100, np)));
+      reportComputationError(run, 21, s.R(c, col::kElNr), smallerOf(sampleResidual(s, 1), sampleResidual(s, np)));
       return;
     }
     run.tick();

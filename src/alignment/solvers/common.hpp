@@ -166,6 +166,17 @@ inline double trialLow(const Storage& s) { return s.R(97, 2); }
 inline double trialHigh(const Storage& s) { return s.R(97, 3); }
 inline double trialLength(const Storage& s) { return s.R(97, 23); }
 
+// Sample tables of the clothoid searches (base row 94, or 97 for a second
+// clothoid): the length of sample j (odd) in R(base, j), the bulge estimate
+// between samples j-2 and j in R(base, j-1); the residual of sample j in
+// row 100.
+inline double& sampleLength(Storage& s, int base, int j) { return s.R(base, j); }
+inline double sampleLength(const Storage& s, int base, int j) { return s.R(base, j); }
+inline double& sampleBulge(Storage& s, int base, int j) { return s.R(base, j); }
+inline double sampleBulge(const Storage& s, int base, int j) { return s.R(base, j); }
+inline double& sampleResidual(Storage& s, int j) { return s.R(100, j); }
+inline double sampleResidual(const Storage& s, int j) { return s.R(100, j); }
+
 // A trial interval of lengths.
 struct TrialInterval {
   double lo = 0.0, hi = 0.0;

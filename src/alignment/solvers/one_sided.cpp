@@ -156,7 +156,7 @@ double sampleX(const Storage& s, int j) { return s.R(96, j); }
 double sampleDir(const Storage& s, int j) { return s.R(97, j); }
 
 double smallerEndResidual(const Storage& s, int np) {
-  return std::fabs(s.R(100, 1)) < std::fabs(s.R(100, np)) ? s.R(100, 1) : s.R(100, np);
+  return std::fabs(sampleResidual(s, 1)) < std::fabs(sampleResidual(s, np)) ? sampleResidual(s, 1) : sampleResidual(s, np);
 }
 
 // ---- oneSidedFromLine and oneSidedFromCircle with a clothoid K: locus search on K itself ----
@@ -230,7 +230,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
         // A touch at an edge of the table competes with the single crossing.
         estimateBulges(run, 94, np, k, 1);
         int je = 0;
-        if (std::fabs(s.R(100, 1)) < s.R(94, 2)) {
+        if (std::fabs(sampleResidual(s, 1)) < sampleBulge(s, kChainFirstRow, 2)) {
           je = 3;
         } else if (std::fabs(s.R(100, np)) <= s.R(94, np - 1)) {
           je = np;
@@ -279,7 +279,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
 // ---- oneSidedFromClothoid ----
 
 // KLO with a straight or circular K: the connection on F sampled by sampleClothoidLocus.
-void kloLineOrCircle(Context& run, int f, int k, int d) {
+void fromClothoidToLineOrCircle(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   const bool line = s.R(k, col::kRBeg) == 0.0;
   const double rk = std::fabs(s.R(k, col::kRBeg));
@@ -402,7 +402,7 @@ void abreast(const Storage& s, int k, double& as, double& ae) {
 
 // KLO with a clothoid K: a walk along F until G lies abreast of K, then the
 // secant rule on F's length with G's distance from K (perpendicularFootOnClothoid) as residual.
-void kloClothoid(Context& run, int f, int k, int d) {
+void fromClothoidToClothoid(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   const double lf = std::fabs(clothoidLengthFromOrigin(s.R(f, col::kParam), s.R(f, col::kRBeg)) -
                               clothoidLengthFromOrigin(s.R(f, col::kParam), s.R(f, col::kREnd)));
@@ -494,7 +494,7 @@ bool laterRootReplaces(double s, double keptDist, double newDist) {
   return s < 0.0 ? newDist <= keptDist : newDist >= keptDist;
 }
 
-int kreiLinePointRow(double p96, double p97, double s) {
+int lineCandidateRow(double p96, double p97, double s) {
   if (p96 < 0.0) return 97;
   if (p97 < 0.0) return 96;
   if (p96 < p97) return s < 0.0 ? 96 : 97;
@@ -754,7 +754,7 @@ void oneSidedFromCircle(Context& run, int f, int k, int d) {
     if (s.status == kNoSolution) return;
     const double p96 = d * ((candidateY(s, 96) - c.qy) * su + (candidateX(s, 96) - c.qx) * cu);
     const double p97 = d * ((candidateY(s, 97) - c.qy) * su + (candidateX(s, 97) - c.qx) * cu);
-    const int row = kreiLinePointRow(p96, p97, signWord(s));
+    const int row = lineCandidateRow(p96, p97, signWord(s));
     lengthOnFirst(s) = arcOnCircle(s, f, d, directionTo(zy, zx, candidateY(s, row), candidateX(s, row)), thetaG);
     return;
   }
@@ -773,16 +773,16 @@ void oneSidedFromClothoid(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   trace3(run, " ***KLO", f, k, d);
   // Row 98 stands for a circle about G (intersectChordCircle reads its centre).
-  s.R(98, 15) = gY(s);
-  s.R(98, 16) = gX(s);
+  s.R(98, col::kCentreY) = gY(s);
+  s.R(98, col::kCentreX) = gX(s);
   // KLIT reads the chain offsets of row 95 when F comes after K.
   if (d < 0) {
     for (int c = 22; c <= 24; ++c) s.R(95, c) = s.R(94, c);
   }
   if (isClothoid(s, k)) {
-    kloClothoid(run, f, k, d);
+    fromClothoidToClothoid(run, f, k, d);
   } else {
-    kloLineOrCircle(run, f, k, d);
+    fromClothoidToLineOrCircle(run, f, k, d);
   }
 }
 

@@ -342,3 +342,50 @@ INSTANTIATE_TEST_SUITE_P(Review, DrawnRoads,
 
 }  // namespace
 }  // namespace liro::testing
+
+namespace liro::testing {
+namespace {
+
+// The road's elements taken over from table 10 by a second job, in their own
+// direction, and by a third in reverse: the same road, no junction messages.
+std::string takeoverJobs(const DrawnRoad& road) {
+  std::string fwd = "90 2101 1 PROSJ TAKEN K01 0101 2027\n91 FROM TABLE 10\n92 FORWARD\n93 X\n1 0 1 0 0 0\n";
+  std::string back = "90 2101 1 PROSJ TAKEN K01 0101 2027\n91 FROM TABLE 10\n92 REVERSED\n93 X\n1 0 1 0 0 0\n";
+  const int n = static_cast<int>(road.elements.size());
+  for (int i = 0; i < n; ++i) {
+    const Drawn& e = road.elements[i];
+    const Drawn& r = road.elements[n - 1 - i];
+    fwd += "2 " + std::to_string(101 + i) + " " + num(e.rBeg) + " " + num(e.rEnd) + " " + num(e.param) + " 0 0\n";
+    fwd += "2 0 0 " + std::to_string(i + 1) + " 0 0 0 0 0 5 0\n";
+    back += "2 " + std::to_string(201 + i) + " " + num(-r.rEnd) + " " + num(-r.rBeg) + " " + num(r.param) + " 0 0\n";
+    back += "2 0 0 " + std::to_string(n - i) + " 0 0 0 0 0 6 0\n";
+  }
+  return fwd + "99\n" + back + "99\n";
+}
+
+TEST(DrawnRoadsTakenOver, FromTableTenInEitherDirectionJoinWithoutMessages) {
+  std::mt19937 rng(11);
+  for (int n = 0; n < 100; ++n) {
+    const DrawnRoad road = drawRoad(rng, n % 2, n % 3 == 0 ? 0.0 : 20.0, n % 4 == 0);
+    const std::string deck = road.deck + takeoverJobs(road);
+    SCOPED_TRACE("road " + std::to_string(n) + "\n" + deck);
+    const std::string lst = runDeck(deck).listingUtf8();
+    ASSERT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+    const auto jobs = result::readJobs(lst);
+    ASSERT_EQ(jobs.size(), 3u);
+    const auto& one = jobs[0].elements;
+    for (int j = 1; j < 3; ++j) {
+      ASSERT_EQ(jobs[j].elements.size(), one.size());
+      for (std::size_t i = 0; i < one.size(); ++i) {
+        const auto& p = jobs[j].elements[j == 1 ? i : one.size() - 1 - i];
+        EXPECT_NEAR(p.length, one[i].length, 0.0011);
+        EXPECT_NEAR(j == 1 ? p.x0 : p.x1, one[i].x0, 0.0011);
+        EXPECT_NEAR(j == 1 ? p.y0 : p.y1, one[i].y0, 0.0011);
+      }
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace liro::testing
