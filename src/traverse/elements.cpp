@@ -220,9 +220,11 @@ void clothoidSeries(Context& c, double length, double& x, double& y, double& tau
   if (a == 0.0) return;
   const double t = length * length / (2.0 * a * a);
   if (t == 0.0) return;
-  const geometry::ClothoidPoint p = geometry::clothoidBySeries(a, t, 7);
-  x = p.x;
-  y = p.y;
+  // The series is scaled by the arc length itself: the sign of A (a record
+  // of the table-10 store may carry one) does not mirror the clothoid.
+  const geometry::ClothoidPoint p = geometry::clothoidBySeries(std::fabs(a), t, 7);
+  x = std::copysign(p.x, length);
+  y = std::copysign(p.y, length);
   tau = t * kGradsPerRadian;
 }
 

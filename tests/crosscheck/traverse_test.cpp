@@ -119,7 +119,7 @@ std::string traverseJob(const Case& c, bool withCards, bool falling = false) {
 
 
 TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
-  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0, fallingJobs = 0, tangentChecked = 0;
+  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0, fallingJobs = 0, tangentChecked = 0, chordSidesChecked = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     Dice dice((seed + seedShift()) * 15485863u + 11u);
     const Case c = drawCase(dice);
@@ -135,6 +135,11 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
     const int before = failureCount();
     const std::vector<std::string> ls = lines(lst);
     std::vector<SetOut> linePoints, singlePoints, chordPoints, fromChords;
+    struct ChordSide {
+      double from, to, direction, distance;
+    };
+    std::vector<ChordSide> chordSides;
+    double recordStation = 0.0;
     int noData = 0;
     enum class Part { None, Single, Line, Chord, ChordLine } part = Part::None;
     bool inJob = false;
@@ -152,6 +157,16 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       const std::vector<double> b = numbers(ls[i + 1]), c3 = numbers(ls[i + 2]);
       if (part == Part::Chord && chordLine && a.size() == 7) a.pop_back();  // the element's side offset
       if (part == Part::ChordLine) {
+        // Chord-point blocks: " K" station ..., then lines of a direction,
+        // a distance, "K" and the station of a neighbouring chord point.
+        if (chordLine) recordStation = std::atof(l.c_str() + 2);
+        {
+          std::istringstream in(l);
+          std::vector<std::string> w;
+          for (std::string t; in >> t;) w.push_back(t);
+          if (w.size() == 4 && w[2] == "K" && !numbers(w[0]).empty() && !numbers(w[1]).empty())
+            chordSides.push_back({recordStation, std::atof(w[3].c_str()), std::atof(w[0].c_str()), std::atof(w[1].c_str())});
+        }
         if (a.size() == 1 && b.size() == 5 && c3.size() == 3) {
           fromChords.push_back({b[0], b[1], 0.0, b[2], b[3], b[4], c3[0], 0.0, c3[1], c3[2]});
           i += 2;
@@ -212,7 +227,26 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
     if (falling) {
       for (std::vector<SetOut>* list : {&linePoints, &chordPoints, &fromChords})
         for (SetOut& o : *list) o.key = fallingStation(o.key);
+      for (ChordSide& k : chordSides) k.from = fallingStation(k.from), k.to = fallingStation(k.to);
       ++fallingJobs;
+    }
+    // The chord sides of the chord-point blocks: direction and distance from
+    // one chord point to its neighbour, both points where the road has them.
+    const auto chordPointAt = [&](double st) {
+      const int ei = c.road.elementAt(st);
+      const OffsetElem oe = offsetElem(c, ei);
+      return oe.point(st - oe.e.beginStation);
+    };
+    for (const ChordSide& k : chordSides) {
+      const P2 a = chordPointAt(k.from), b = chordPointAt(k.to);
+      const double d = dist(a, b);
+      SCOPED_TRACE(context + " chord side " + std::to_string(k.from) + " - " + std::to_string(k.to));
+      EXPECT_NEAR(k.distance, d, 0.011);
+      if (d > 0.02) {
+        EXPECT_NEAR(gradDiff(k.direction, grads(std::atan2(b.y - a.y, b.x - a.x))), 0.0,
+                    grads(std::atan2(0.011, d)) + 0.001);
+      }
+      ++chordSidesChecked;
     }
 
     // Set-out points of the line: the station to the printed 0.01 is a
@@ -334,6 +368,7 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
   EXPECT_GT(rangeChecked, 150);
   EXPECT_GT(fallingJobs, 20);
   EXPECT_GT(tangentChecked, 500);
+  EXPECT_GT(chordSidesChecked, 1000);
   EXPECT_GT(profilePoints, 2000);
   EXPECT_GT(singleChecked, 800);
 }

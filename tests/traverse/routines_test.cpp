@@ -237,11 +237,13 @@ TEST(CircleSetUp, InnerOffsetBeyondTheRadiusIsSkipped) {
 }
 
 // Clothoids running away from and towards their origin, turning either way,
-// against numerical Fresnel integration, with a side offset.
+// against numerical Fresnel integration, with a side offset.  A row taken
+// from the table-10 store may carry a negative parameter: the same clothoid.
 TEST(ClothoidSetUp, PointsAlongBothSensesAndTurns) {
   struct Case {
     double rBeg, rEnd, a;
-  } cases[] = {{0, 400, 200}, {0, -400, 200}, {400, 0, 200}, {-400, 0, 200}, {800, 300, 250}, {-300, -800, 250}};
+  } cases[] = {{0, 400, 200},    {0, -400, 200},    {400, 0, 200},  {-400, 0, 200},
+               {800, 300, 250},  {-300, -800, 250}, {0, 400, -200}, {-800, -300, -250}};
   for (const auto& k : cases) {
     OneElement f;
     const double a2 = k.a * k.a;

@@ -82,7 +82,7 @@ double smallerOf(double a, double b) { return std::fabs(b) < std::fabs(a) ? b : 
 
 // GRKL with a straight K: the clothoid alone turns from the line's chain
 // direction to its own reference direction.
-void grklStraight(Context& run, int c, int side, int k, const JoiningPoint& jl) {
+void lineClothoidStraightK(Context& run, int c, int side, int k, const JoiningPoint& jl) {
   auto& s = run.alignment;
   const double a = s.R(c, col::kParam);
   const bool cFirst = side == 1;
@@ -117,7 +117,7 @@ void grklStraight(Context& run, int c, int side, int k, const JoiningPoint& jl) 
 // KRKL with a straight K: the tangent at the clothoid's chain end must keep
 // the distance h0 from the fixed circle's centre that its own chain end's
 // tangent has; secant on that distance.
-void krklStraight(Context& run, int c, int e, int side, int k, const JoiningPoint& je) {
+void circleClothoidStraightK(Context& run, int c, int e, int side, int k, const JoiningPoint& je) {
   auto& s = run.alignment;
   const double cy = s.R(e, col::kCentreY), cx = s.R(e, col::kCentreX);
   const double h0 = locus::distanceFromLine(chainPose(je), cy, cx);
@@ -338,7 +338,7 @@ void connectLineClothoid(Context& run, int e1, int e2, int k) {
   }
   const JoiningPoint jl = joiningPoint(s, l, side == 0 ? kFirstSide : kSecondSide);
   if (s.R(k, col::kRBeg) == 0.0) {
-    grklStraight(run, c, side, k, jl);
+    lineClothoidStraightK(run, c, side, k, jl);
     return;
   }
   const double r = s.R(k, col::kRBeg);
@@ -406,7 +406,7 @@ void connectCircleClothoid(Context& run, int e1, int e2, int k) {
   }
   const JoiningPoint je = joiningPoint(s, e, side == 0 ? kFirstSide : kSecondSide);
   if (s.R(k, col::kRBeg) == 0.0) {
-    krklStraight(run, c, e, side, k, je);
+    circleClothoidStraightK(run, c, e, side, k, je);
     return;
   }
   const double r = s.R(k, col::kRBeg);

@@ -70,7 +70,7 @@ void chainInside(Context& run, int a, int b, int d) {
 
 // clothoidParameterToCircle runs its chain backwards when the element before the gap is a circle
 // and the one after it a line: the line is then the reference.
-bool gkkRunsBackward(const Storage& s, int e1, int e2) { return isCircle(s, e1) && isLine(s, e2); }
+bool parameterSearchRunsBackward(const Storage& s, int e1, int e2) { return isCircle(s, e1) && isLine(s, e2); }
 
 // Arc on circle e from the point (y0, x0) forward to (y1, x1).
 double arcBetween(const Storage& s, int e, double y0, double x0, double y1, double x1) {
@@ -343,7 +343,7 @@ void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const Ch
   auto& s = run.alignment;
   trace3(run, " *** GKK", e1in, e2in, k);
 
-  const bool backward = gkkRunsBackward(s, e1in, e2in);
+  const bool backward = parameterSearchRunsBackward(s, e1in, e2in);
   const int e1 = backward ? e2in : e1in;  // the reference element
   const int e2 = backward ? e1in : e2in;  // the circle the chain must end on
   const int head = backward ? chain.last : chain.first;
@@ -555,7 +555,7 @@ void clothoidParameterMethod(Context& run, int f, int g, int k) {
       case 3:
       case 5:
         clothoidParameterToCircle(run, comb.e1, comb.e2, k, chain);
-        firstSide = !gkkRunsBackward(s, comb.e1, comb.e2);
+        firstSide = !parameterSearchRunsBackward(s, comb.e1, comb.e2);
         break;
       case 4:
       case 6:

@@ -99,7 +99,7 @@ void checkLength(Context& run, int e, double w) {
     reportComputationError(run, 6, s.R(e, col::kElNr), w);
     return;
   }
-  if (reportOverlap(run, e, w) < 0) s.status = kNoSolution;
+  if (reportOverlap(run, e, w) == Overlap::Refused) s.status = kNoSolution;
 }
 
 // Method codes after an accepted connection on the element before the gap...
@@ -152,7 +152,7 @@ KResult finishK(Context& run, int k, bool reportBackwardArc = true) {
     s.R(k, col::kCompLength) = std::sqrt(dy * dy + dx * dx);
     const double a = std::atan2(dy, dx);
     if (std::fabs(angleDiff(s.R(k, col::kDirStart) - a)) < 1.0) return KResult::Accepted;
-    if (reportOverlap(run, k, s.R(k, col::kCompLength)) < 0) return KResult::Failed;
+    if (reportOverlap(run, k, s.R(k, col::kCompLength)) == Overlap::Refused) return KResult::Failed;
     s.R(k, col::kCompLength) = -s.R(k, col::kCompLength);
     return KResult::Accepted;
   }
@@ -376,7 +376,7 @@ bool connectForward(Context& run, const GapPair& p, int selector, const ChainTur
 
 double normalisedAngle(double a) { return geometry::angleInWindow(a, kTurnLow, kTurnHigh, kTwoPi); }
 
-int reportOverlap(Context& run, int e, double w) {
+Overlap reportOverlap(Context& run, int e, double w) {
   Storage& s = run.alignment;
   reportComputationError(run, 6, s.R(e, col::kElNr), w);
   double tolerance = 0.0;
@@ -384,7 +384,7 @@ int reportOverlap(Context& run, int e, double w) {
     if (e != 1 && isClothoid(s, e - 1)) tolerance = s.R(e - 1, col::kParam) / 40.0;
     if (e != s.n && isClothoid(s, e + 1)) tolerance += s.R(e + 1, col::kParam) / 40.0;
   }
-  return (tolerance - std::fabs(w) >= 0.0) ? 1 : -3;
+  return (tolerance - std::fabs(w) >= 0.0) ? Overlap::Tolerated : Overlap::Refused;
 }
 
 void connectionElementBeside(Context& run, int& i, int d, int& c1, int& c2) {

@@ -53,9 +53,10 @@ enum class GapSide { Before, After };
 void acceptLengthOnOne(Context& run, int e, GapSide side);
 
 // OVERLAPP: an overlap w (metres) running back over element e: prints message 6 and
-// returns 1 within the tolerance (a straight line: a fortieth of the
-// parameters of neighbouring clothoids), else -3.
-int reportOverlap(Context& run, int e, double w);
+// says whether it lies within the tolerance (a straight line: a fortieth of
+// the parameters of neighbouring clothoids; none for other elements).
+enum class Overlap { Tolerated, Refused };
+Overlap reportOverlap(Context& run, int e, double w);
 
 // VINKNORM: the angle a (radians) brought into -1.570796327 .. 4.712388981, whatever
 // the number of full turns; a NaN or infinity gives 0.

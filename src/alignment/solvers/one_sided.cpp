@@ -279,7 +279,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
 // ---- oneSidedFromClothoid ----
 
 // KLO with a straight or circular K: the connection on F sampled by sampleClothoidLocus.
-void kloLineOrCircle(Context& run, int f, int k, int d) {
+void fromClothoidToLineOrCircle(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   const bool line = s.R(k, col::kRBeg) == 0.0;
   const double rk = std::fabs(s.R(k, col::kRBeg));
@@ -402,7 +402,7 @@ void abreast(const Storage& s, int k, double& as, double& ae) {
 
 // KLO with a clothoid K: a walk along F until G lies abreast of K, then the
 // secant rule on F's length with G's distance from K (perpendicularFootOnClothoid) as residual.
-void kloClothoid(Context& run, int f, int k, int d) {
+void fromClothoidToClothoid(Context& run, int f, int k, int d) {
   Storage& s = run.alignment;
   const double lf = std::fabs(clothoidLengthFromOrigin(s.R(f, col::kParam), s.R(f, col::kRBeg)) -
                               clothoidLengthFromOrigin(s.R(f, col::kParam), s.R(f, col::kREnd)));
@@ -494,7 +494,7 @@ bool laterRootReplaces(double s, double keptDist, double newDist) {
   return s < 0.0 ? newDist <= keptDist : newDist >= keptDist;
 }
 
-int kreiLinePointRow(double p96, double p97, double s) {
+int lineCandidateRow(double p96, double p97, double s) {
   if (p96 < 0.0) return 97;
   if (p97 < 0.0) return 96;
   if (p96 < p97) return s < 0.0 ? 96 : 97;
@@ -754,7 +754,7 @@ void oneSidedFromCircle(Context& run, int f, int k, int d) {
     if (s.status == kNoSolution) return;
     const double p96 = d * ((candidateY(s, 96) - c.qy) * su + (candidateX(s, 96) - c.qx) * cu);
     const double p97 = d * ((candidateY(s, 97) - c.qy) * su + (candidateX(s, 97) - c.qx) * cu);
-    const int row = kreiLinePointRow(p96, p97, signWord(s));
+    const int row = lineCandidateRow(p96, p97, signWord(s));
     lengthOnFirst(s) = arcOnCircle(s, f, d, directionTo(zy, zx, candidateY(s, row), candidateX(s, row)), thetaG);
     return;
   }
@@ -780,9 +780,9 @@ void oneSidedFromClothoid(Context& run, int f, int k, int d) {
     for (int c = 22; c <= 24; ++c) s.R(95, c) = s.R(94, c);
   }
   if (isClothoid(s, k)) {
-    kloClothoid(run, f, k, d);
+    fromClothoidToClothoid(run, f, k, d);
   } else {
-    kloLineOrCircle(run, f, k, d);
+    fromClothoidToLineOrCircle(run, f, k, d);
   }
 }
 

@@ -43,6 +43,6 @@ bool laterRootReplaces(double s, double keptDist, double newDist);
 // KREI, straight K: which of the two points intersectLineCircle gives (96 or 97) is taken,
 // from their positions along K (measured from the chain end, in the running
 // sense of the step) and the sign word s.
-int kreiLinePointRow(double p96, double p97, double s);
+int lineCandidateRow(double p96, double p97, double s);
 
 }  // namespace liro::alignment::solvers

@@ -136,7 +136,7 @@ double bulge(double a, double l0, double l1, double c) {
   return std::fabs(std::fabs(l1 - l0) * c / ((r0 + r1) * 3.0));
 }
 
-void pfeilTable(Storage& s, const std::vector<double>& ls, const std::vector<double>& fs) {
+void bulgeTable(Storage& s, const std::vector<double>& ls, const std::vector<double>& fs) {
   s.R(7, 1) = 7.0;
   s.R(7, 4) = 100.0;
   for (std::size_t i = 0; i < ls.size(); ++i) {
@@ -151,7 +151,7 @@ void pfeilTable(Storage& s, const std::vector<double>& ls, const std::vector<dou
 TEST(Pfeil, BulgesOfEveryChordAndTheRadiusForAZeroLength) {
   TestRun t;
   auto& s = t.run.alignment;
-  pfeilTable(s, {0, 10, 20, 30}, {1, 1, 1, 1});
+  bulgeTable(s, {0, 10, 20, 30}, {1, 1, 1, 1});
   s.R(97, 2) = 11.0;
   s.R(97, 3) = 12.0;
   sv::estimateBulges(t.run, 94, 7, 7, 1);
@@ -176,7 +176,7 @@ TEST_P(PfeilSearch, HiddenCrossingSetsTheInterval) {
   const auto& c = GetParam();
   TestRun t;
   auto& s = t.run.alignment;
-  pfeilTable(s, c.ls, c.fs);
+  bulgeTable(s, c.ls, c.fs);
   sv::estimateBulges(t.run, 94, 7, 7, 0);
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(s.R(97, 2), c.lo);
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PfeilSearch, NoneHiddenReportsTheSmallestResidual) {
   TestRun t;
   auto& s = t.run.alignment;
-  pfeilTable(s, {10, 20, 30, 40}, {1, -2, -0.5, 3});
+  bulgeTable(s, {10, 20, 30, 40}, {1, -2, -0.5, 3});
   sv::estimateBulges(t.run, 94, 7, 7, 0);
   EXPECT_EQ(s.status, kNoSolution);
   const std::string out = t.listingUtf8();

@@ -64,13 +64,13 @@ TEST(ReportOverlap, ToleranceIsAFortiethOfTheNeighbouringClothoidParameters) {
   struct Case {
     int e;
     double w;
-    int result;
+    Overlap result;
   };
   const Case cases[] = {
-      {3, 8.0, 1},  {3, -8.0, 1}, {3, 8.01, -3}, {3, 0.0, 1},
-      {6, 0.001, -3}, {6, 0.0, 1},  // a circle has no tolerance
-      {5, 3.0, 1},  {5, 3.01, -3},  // after the clothoid of 120 only
-      {1, 5.0, 1},  {1, 5.01, -3},  // element 1: the one after it only
+      {3, 8.0, Overlap::Tolerated},  {3, -8.0, Overlap::Tolerated}, {3, 8.01, Overlap::Refused}, {3, 0.0, Overlap::Tolerated},
+      {6, 0.001, Overlap::Refused}, {6, 0.0, Overlap::Tolerated},  // a circle has no tolerance
+      {5, 3.0, Overlap::Tolerated},  {5, 3.01, Overlap::Refused},  // after the clothoid of 120 only
+      {1, 5.0, Overlap::Tolerated},  {1, 5.01, Overlap::Refused},  // element 1: the one after it only
   };
   for (const auto& c : cases) {
     testing::TestRun tr;

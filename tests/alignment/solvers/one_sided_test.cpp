@@ -216,7 +216,7 @@ TEST(OneSidedChoice, PointOfAStraightElementOnTheCircleLocus) {
       {4.0, 4.0, 0.0, 97},   // a tangent point given twice
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sv::kreiLinePointRow(c.p96, c.p97, c.s), c.row) << c.p96 << " " << c.p97 << " " << c.s;
+    EXPECT_EQ(sv::lineCandidateRow(c.p96, c.p97, c.s), c.row) << c.p96 << " " << c.p97 << " " << c.s;
   }
 }
 
