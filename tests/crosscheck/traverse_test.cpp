@@ -106,7 +106,10 @@ std::string traverseJob(const Case& c, bool withCards, bool falling = false) {
   if (c.chordInterval != 0.0) d += "4 " + num(sign * c.chordInterval) + "\n";
   for (std::size_t i = 0; i < c.profiles.size(); i += 5) {
     d += "5";
-    for (std::size_t k = i; k < std::min(i + 5, c.profiles.size()); ++k) d += " " + num(st(c.profiles[k]));
+    for (std::size_t k = i; k < std::min(i + 5, c.profiles.size()); ++k) {
+      d += ' ';
+      d += num(st(c.profiles[k]));
+    }
     d += "\n";
   }
   for (std::size_t i = 0; i < c.road.els.size(); ++i)
@@ -200,9 +203,10 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
         }
         const double d = dist(k.p, n->p);
         EXPECT_NEAR(std::atof(w[from + 1].c_str()), d, 0.006);
-        if (d > 0.0)
+        if (d > 0.0) {
           EXPECT_NEAR(gradDiff(std::atof(w[from].c_str()), grads(std::atan2(n->p.y - k.p.y, n->p.x - k.p.x))), 0.0,
                       0.0011);
+        }
         ++headersChecked;
       };
       for (std::size_t i = 0; i + 1 < ls.size(); ++i) {
