@@ -106,7 +106,7 @@ ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
   Storage& s = run.alignment;
   const RowSnapshot saved = placementOf(s, c);
   setSolverLength(s.R(c, col::kLBeg), lengthFromStart(s, c, l));
-  pointAtLength(run, c, 1);
+  pointAtLength(run, c, LengthCheck::Accept);
   ClothoidPoint p{s.R(c, col::kPointY), s.R(c, col::kPointX), s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
   saved.restore(s);
   return p;
@@ -177,7 +177,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
   for (int pass = 1; pass <= kPassLimitLocus; ++pass) {
     run.tick();
     int b = 94;
-    sampleClothoidLocus(run, k, k, b, first);
+    sampleClothoidLocus(run, k, k, b, first == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     np = b;
     if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
     for (int j = 1; j <= np; j += 2) {
@@ -228,7 +228,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
       }
       if (!narrowed && first == 1 && crossings == 1) {
         // A touch at an edge of the table competes with the single crossing.
-        estimateBulges(run, 94, np, k, 1);
+        estimateBulges(run, 94, np, k, HiddenCrossing::Skip);
         int je = 0;
         if (std::fabs(sampleResidual(s, 1)) < sampleBulge(s, kChainFirstRow, 2)) {
           je = 3;
@@ -254,7 +254,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
     }
     if (jc == 0) {
       s.status = 0;
-      estimateBulges(run, 94, np, k, 0);
+      estimateBulges(run, 94, np, k, HiddenCrossing::Look);
       if (s.status == kNoSolution) return false;
       s.status = 0;
       first = 0;
@@ -299,7 +299,7 @@ void fromClothoidToLineOrCircle(Context& run, int f, int k, int d) {
     if (++pass > kPassLimitKlo) return fail(lengthFromStart(s, f, sampleL(s, np)), s.R(100, np));
     run.tick();
     int b = 94;
-    sampleClothoidLocus(run, f, k, b, first);
+    sampleClothoidLocus(run, f, k, b, first == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     np = b;
     if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
     for (int j = 1; j <= np; j += 2) {
@@ -380,7 +380,7 @@ void fromClothoidToLineOrCircle(Context& run, int f, int k, int d) {
     if (narrowed) continue;
     if (jc == 0) {
       s.status = 0;
-      estimateBulges(run, 94, np, f, 0);
+      estimateBulges(run, 94, np, f, HiddenCrossing::Look);
       if (s.status == kNoSolution) return fail(sampleL(s, np), s.R(100, np));
       s.status = 0;
       continue;
@@ -423,7 +423,7 @@ void fromClothoidToClothoid(Context& run, int f, int k, int d) {
     bool placed = false;
     if (std::fabs(s.R(f, col::kLBeg) - lp) >= 0.0001) {
       placed = true;
-      pointAtLength(run, f, 1);
+      pointAtLength(run, f, LengthCheck::Accept);
       const double a = chainAlong(s, kChainFirstRow), c = chainAcross(s, kChainFirstRow);
       const double dir = s.R(f, col::kPointDir), sn = std::sin(dir), cs = std::cos(dir);
       const double qy = s.R(f, col::kPointOffY) + sn * a + cs * c, qx = s.R(f, col::kPointOffX) + cs * a - sn * c;
@@ -584,7 +584,7 @@ void fixAtConnection(Context& run, int f, int fp, int kp, int k, int d) {
     }
     s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
   }
-  pointAtLength(run, f, 1);
+  pointAtLength(run, f, LengthCheck::Accept);
   // A clothoid F cut at the connection ends at the radius of the cut point.
   radiusAtConnection(s, f, d > 0);
   storeFixedElement(run, f, fp);
@@ -801,7 +801,7 @@ void perpendicularFootOnClothoid(Context& run, double& z1, double z2, int c) {
   // G's distance from the tangent and position along it at length l.
   auto trial = [&](double l, double& dist, double& along) {
     setSolverLength(s.R(c, col::kLBeg), l);
-    pointAtLength(run, c, 1);
+    pointAtLength(run, c, LengthCheck::Accept);
     const double th = s.R(c, col::kPointDir), py = s.R(c, col::kPointOffY), px = s.R(c, col::kPointOffX);
     dist = (gy - py) * std::cos(th) - (gx - px) * std::sin(th);
     along = (gy - py) * std::sin(th) + (gx - px) * std::cos(th);

@@ -8,7 +8,7 @@
 // to mm; curves may be compound (a circle of given length and another radius
 // joined to K by a clothoid).  The printed result must be the road that was
 // drawn.  DRAWN_ROADS=N and DRAWN_CURVES=M in the environment draw N roads of
-// up to M curves per mode.
+// up to M curves per mode, TURN_LO and TURN_HI (grads) bound the deflections.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,7 +87,9 @@ DrawnRoad drawRoad(std::mt19937& rng, int points, double minStraight, bool chain
     for (;;) {
       const double sign = uni(rng) < 0.5 ? -1.0 : 1.0;
       const double r = sign * std::round(150.0 + uni(rng) * 2850.0), ar = std::fabs(r);
-      const double turn = (5.0 + uni(rng) * 140.0) * M_PI / 200.0;
+      const double turnLo = std::getenv("TURN_LO") ? std::atof(std::getenv("TURN_LO")) : 5.0;
+      const double turnHi = std::getenv("TURN_HI") ? std::atof(std::getenv("TURN_HI")) : 145.0;
+      const double turn = (turnLo + uni(rng) * (turnHi - turnLo)) * M_PI / 200.0;
       const double kind = uni(rng);
       double a1 = std::round(ar * (0.33 + uni(rng) * 0.67)), a2 = std::round(ar * (0.33 + uni(rng) * 0.67));
       if (kind < 0.35) a2 = a1;
@@ -274,8 +276,10 @@ void expectDrawn(const DrawnRoad& drawn, double tol) {
   road.elements = redrawOnGivenStraights(drawn);
   ASSERT_EQ(road.elements.size(), drawn.elements.size());
   for (std::size_t i = 0; i < road.elements.size(); ++i) {
-    // Rounding the given points to mm moves the road by far less than a metre.
-    ASSERT_NEAR(road.elements[i].length, drawn.elements[i].length, 0.5) << "redrawn element " << i + 1;
+    // Rounding the given points to mm moves the road by far less than 5 m
+    // (two points 50 m apart on a straight of an almost straight curve move
+    // its tangent points the most).
+    ASSERT_NEAR(road.elements[i].length, drawn.elements[i].length, 5.0) << "redrawn element " << i + 1;
   }
   const std::string lst = runDeck(road.deck).listingUtf8();
   ASSERT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
