@@ -24,11 +24,13 @@ void chainElements(Context& run, int a, int b, int d);
 // rest of the length in column 22, or column 7 is taken from column 11), and
 // its offset point at the side offset interpolated between columns 8 and 12.
 // Leaves the point in columns 23 (Y) / 24 (X), the offset point in 19 / 20
-// and the direction of the offset line in 22.  k = 0 reports a length outside
-// (0, length) with reportComputationError code 1; an offset of 99 m or more is reported with
-// reportComputationError code 2 and keeps its side.  A zero length gives the offset S-BEG.
-// A clothoid needs its origin in columns 15/16 and the origin direction in 24.
-void pointAtLength(Context& run, int e, int k);
+// and the direction of the offset line in 22.  LengthCheck::Report reports a
+// length outside (0, length) with reportComputationError code 1; an offset of
+// 99 m or more is reported with code 2 and keeps its side.  A zero length
+// gives the offset S-BEG.  A clothoid needs its origin in columns 15/16 and
+// the origin direction in 24.  The trace prints the check as 0 (report) or 1.
+enum class LengthCheck { Report, Accept };
+void pointAtLength(Context& run, int e, LengthCheck check);
 
 // What pointAtLength leaves in work row 100 for a clothoid: the signed radius
 // at the point (the infinite radius at the origin) and the origin direction.

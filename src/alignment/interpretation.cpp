@@ -445,7 +445,7 @@ void pointOnAuxiliaryElement(Context& run, int j, int e) {
     s.R(k, col::kLengthCopy) = std::hypot(dy, dx);
     s.R(k, col::kThroughDirStart) = std::atan2(dy, dx);
   }
-  pointAtLength(run, k, 0);
+  pointAtLength(run, k, LengthCheck::Report);
   s.R(e, j) = s.R(k, col::kPointOffY);
   s.R(e, j + 1) = s.R(k, col::kPointOffX);
 }

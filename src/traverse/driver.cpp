@@ -149,7 +149,9 @@ void stepAlongElement(Context& c, double step, bool merge) {
         if (handleStation(c, p, step) == Step::Done) return;
         continue;
       }
-      if (p == t) markProfile(s, s.profilePosition++);
+      // A profile at t is handled with t, and used only when t is on the
+      // element (one beyond the line's end is reported).
+      if (p == t && (e.endStation - p) * step >= 0.0) markProfile(s, s.profilePosition++);
       break;
     }
     if (handleStation(c, t, step) == Step::Done) return;

@@ -31,7 +31,7 @@ constexpr double kCollapsed = 9.999999747e-05;  // C1's interval, straight K
 // point r to the right of its chain end towards K, with the direction there.
 Pose fixAndFollow(Context& run, int c, int chainRow, double r) {
   auto& s = run.alignment;
-  pointAtLength(run, c, 1);
+  pointAtLength(run, c, LengthCheck::Accept);
   return locus::shiftRight(locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), chainRow), r);
 }
 

@@ -64,7 +64,7 @@ Pose fixClothoid(Context& run, int c, int k, double l, int dirColumn) {
   const double a = s.R(c, col::kParam);
   setSolverLength(s.R(c, col::kLBeg), std::fabs(locus::originLength(a, s.R(c, col::kRBeg)) - l));
   s.R(c, col::kDirStart) = s.R(c, dirColumn);
-  pointAtLength(run, c, 1);
+  pointAtLength(run, c, LengthCheck::Accept);
   const Pose end = locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), chainRow(c, k));
   lengthOnSecond(s) = s.R(c, col::kLEnd);
   lengthOnFirst(s) = s.R(c, col::kLBeg);
@@ -220,7 +220,7 @@ void sampleClothoidLocus(Context& run, int c, int m, int& b, int f) {
     const double l = a * std::sqrt(2.0 * tau);
     s.R(base, j) = l;
     s.R(c, col::kLBeg) = std::fabs(l0 - l) + 0.000001;
-    pointAtLength(run, c, 1);
+    pointAtLength(run, c, LengthCheck::Accept);
     if (c != m) {
       const Pose end = locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), rw);
       const Pose centre = locus::shiftRight(end, s.R(m, col::kRBeg));

@@ -157,7 +157,7 @@ bool fixOtherSide(Context& run, int e, bool afterGap, const ChainEnds& chain) {
     acceptLengthOnOne(run, e, GapSide::Before);
   }
   if (s.status == kNoSolution) return false;
-  pointAtLength(run, e, 1);
+  pointAtLength(run, e, LengthCheck::Accept);
   storeFixedElement(run, e, afterGap ? chain.last : chain.first);
   return true;
 }
@@ -173,7 +173,7 @@ bool fixCombination(Context& run, int e1, int e2, bool firstSide, const ChainEnd
     lengthOnSecond(s) = 0.0;
     acceptConnectionLengths(run, e1, e2);
     if (s.status == kNoSolution) return false;
-    pointAtLength(run, e1, 1);
+    pointAtLength(run, e1, LengthCheck::Accept);
     storeFixedElement(run, e1, chain.first);
     chainInside(run, chain.first, chain.last, 1);
     return fixOtherSide(run, e2, true, chain);
@@ -183,7 +183,7 @@ bool fixCombination(Context& run, int e1, int e2, bool firstSide, const ChainEnd
   lengthOnSecond(s) = check;
   acceptConnectionLengths(run, e1, e2);
   if (s.status == kNoSolution) return false;
-  pointAtLength(run, e2, 1);
+  pointAtLength(run, e2, LengthCheck::Accept);
   storeFixedElement(run, e2, chain.last);
   chainInside(run, chain.last, chain.first, -1);
   return fixOtherSide(run, e1, false, chain);
@@ -612,7 +612,7 @@ void placeAtGivenLength(Context& run, int a1, int a2, int d) {
       } else {
         s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
       }
-      pointAtLength(run, f, 0);
+      pointAtLength(run, f, LengthCheck::Report);
       radiusAtConnection(s, f, d > 0);
     } else {
       double len = s.R(f, col::kLengthCopy);
@@ -627,14 +627,14 @@ void placeAtGivenLength(Context& run, int a1, int a2, int d) {
         s.R(f, col::kLEnd) = len;
         s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
       }
-      pointAtLength(run, f, 1);
+      pointAtLength(run, f, LengthCheck::Accept);
     }
   } else if (d > 0) {
     const int c = runEnd(run, f);
     if (!isMarker011(s.R(c, col::kLEnd))) {
       f = c;
       s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
-      pointAtLength(run, f, 0);
+      pointAtLength(run, f, LengthCheck::Report);
       radiusAtConnection(s, f, d > 0);
     } else {
       first = c;
@@ -648,13 +648,13 @@ void placeAtGivenLength(Context& run, int a1, int a2, int d) {
       f = cut.element;
       s.R(f, col::kLBeg) = cut.length;
       s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
-      pointAtLength(run, f, cut.atBoundary ? 1 : 0);
+      pointAtLength(run, f, cut.atBoundary ? LengthCheck::Accept : LengthCheck::Report);
       radiusAtConnection(s, f, d > 0);
     }
   } else {
     if (!isMarker011(s.R(f, col::kLEnd))) {
       s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
-      pointAtLength(run, f, 0);
+      pointAtLength(run, f, LengthCheck::Report);
       radiusAtConnection(s, f, d > 0);
     } else {
       // The length in column 7 of the run's first element runs back from the run's end.
@@ -670,7 +670,7 @@ void placeAtGivenLength(Context& run, int a1, int a2, int d) {
       s.R(f, col::kLEnd) = cut.length;
       s.R(f, col::kLBeg) = 0.0;
       s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
-      pointAtLength(run, f, cut.atBoundary ? 1 : 0);
+      pointAtLength(run, f, cut.atBoundary ? LengthCheck::Accept : LengthCheck::Report);
       radiusAtConnection(s, f, d > 0);
     }
   }

@@ -69,7 +69,7 @@ void fixPoint(Context& run, int e) {
   Storage& s = run.alignment;
   const int saved = s.cur;
   s.cur = e;
-  pointAtLength(run, e, 1);
+  pointAtLength(run, e, LengthCheck::Accept);
   s.cur = saved;
 }
 

@@ -106,7 +106,7 @@ ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
   Storage& s = run.alignment;
   const RowSnapshot saved = placementOf(s, c);
   setSolverLength(s.R(c, col::kLBeg), lengthFromStart(s, c, l));
-  pointAtLength(run, c, 1);
+  pointAtLength(run, c, LengthCheck::Accept);
   ClothoidPoint p{s.R(c, col::kPointY), s.R(c, col::kPointX), s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
   saved.restore(s);
   return p;
@@ -423,7 +423,7 @@ void fromClothoidToClothoid(Context& run, int f, int k, int d) {
     bool placed = false;
     if (std::fabs(s.R(f, col::kLBeg) - lp) >= 0.0001) {
       placed = true;
-      pointAtLength(run, f, 1);
+      pointAtLength(run, f, LengthCheck::Accept);
       const double a = chainAlong(s, kChainFirstRow), c = chainAcross(s, kChainFirstRow);
       const double dir = s.R(f, col::kPointDir), sn = std::sin(dir), cs = std::cos(dir);
       const double qy = s.R(f, col::kPointOffY) + sn * a + cs * c, qx = s.R(f, col::kPointOffX) + cs * a - sn * c;
@@ -584,7 +584,7 @@ void fixAtConnection(Context& run, int f, int fp, int kp, int k, int d) {
     }
     s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
   }
-  pointAtLength(run, f, 1);
+  pointAtLength(run, f, LengthCheck::Accept);
   // A clothoid F cut at the connection ends at the radius of the cut point.
   radiusAtConnection(s, f, d > 0);
   storeFixedElement(run, f, fp);
@@ -801,7 +801,7 @@ void perpendicularFootOnClothoid(Context& run, double& z1, double z2, int c) {
   // G's distance from the tangent and position along it at length l.
   auto trial = [&](double l, double& dist, double& along) {
     setSolverLength(s.R(c, col::kLBeg), l);
-    pointAtLength(run, c, 1);
+    pointAtLength(run, c, LengthCheck::Accept);
     const double th = s.R(c, col::kPointDir), py = s.R(c, col::kPointOffY), px = s.R(c, col::kPointOffX);
     dist = (gy - py) * std::cos(th) - (gx - px) * std::sin(th);
     along = (gy - py) * std::sin(th) + (gx - px) * std::cos(th);
