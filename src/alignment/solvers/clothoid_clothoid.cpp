@@ -188,7 +188,7 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
       trialHigh(s) = iv1.hi;
     }
     int np1 = kBase1;
-    sampleClothoidLocus(run, c1, k, np1, first);
+    sampleClothoidLocus(run, c1, k, np1, first == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     if (s.status == kNoSolution) return;
 
     if (straight) {
@@ -201,12 +201,12 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
       trialHigh(s) = iv2.hi;
     }
     int np2 = kBase2;
-    sampleClothoidLocus(run, c2, k, np2, first);
+    sampleClothoidLocus(run, c2, k, np2, first == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     if (s.status == kNoSolution) return;
     if (pass > 1) sampleBulge(s, kBase2, 2) = bulge2;
     if (pfeil) {
-      estimateBulges(run, kBase1, np1, c1, 1);
-      estimateBulges(run, kBase2, np2, c2, 1);
+      estimateBulges(run, kBase1, np1, c1, HiddenCrossing::Skip);
+      estimateBulges(run, kBase2, np2, c2, HiddenCrossing::Skip);
       pfeil = false;
     }
 

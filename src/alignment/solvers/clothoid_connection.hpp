@@ -40,14 +40,19 @@ void connectLineClothoid(Context& run, int e1, int e2, int k);
 // No solution: status 1000 with message 21.
 void connectCircleClothoid(Context& run, int e1, int e2, int k);
 // KLIT: samples clothoid c for the middle element m into the table at base row b
-// (in: base row; out: last sample column).  f = 1: trial interval from the
-// clothoid's radii, else from R(97,2..3).  A parameter of 0: status 1000, no
+// (in: base row; out: last sample column), over the interval `interval` says
+// (SampleInterval below).  A parameter of 0: status 1000, no
 // samples.  Leaves c's columns 5..24 as it found them (column 17 := 19).
-void sampleClothoidLocus(Context& run, int c, int m, int& b, int f);
+// The trial interval of the samples: from the clothoid's radii, or the trial
+// interval of the search (trialLow, trialHigh).  The trace prints 1 / 0.
+enum class SampleInterval { FromRadii, FromTrial };
+void sampleClothoidLocus(Context& run, int c, int m, int& b, SampleInterval interval);
 // PFEIL: bulge estimates for the table at base row b, last column np, clothoid c.
-// f = 0 also looks for a crossing hidden between samples: sets the trial
-// interval, or status 1000 with message 21 when there is none.
-void estimateBulges(Context& run, int b, int np, int c, int f);
+// HiddenCrossing::Look also looks for a crossing hidden between samples: sets
+// the trial interval, or status 1000 with message 21 when there is none.  The
+// trace prints Look as 0, Skip as 1.
+enum class HiddenCrossing { Look, Skip };
+void estimateBulges(Context& run, int b, int np, int c, HiddenCrossing hidden);
 // NATE: of the sample intervals ending at j1 and j2 (table at row 94, each with a
 // change of sign), leaves in j1 the one whose tangent passes nearer K's given
 // point (row 99); ties keep j1.

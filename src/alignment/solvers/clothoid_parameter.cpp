@@ -513,15 +513,9 @@ void clothoidParameterMethod(Context& run, int f, int g, int k) {
   }
 
   // Every combination starts from the table as it is now.
-  RowSnapshot before;
-  for (int r = 1; r <= std::min(s.n, kMaxElements); ++r) before.save(s, r);
-  for (int r = 94; r <= 99; ++r) before.save(s, r);
-  const int savedBefore = s.savedBefore, savedAfter = s.savedAfter;
-  const auto restore = [&] {
-    before.restore(s);
-    s.savedBefore = savedBefore;
-    s.savedAfter = savedAfter;
-  };
+  AttemptSnapshot before;
+  before.save(s);
+  const auto restore = [&] { before.restore(s); };
 
   struct Combination {
     int e1, e2, product;

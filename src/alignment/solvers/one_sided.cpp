@@ -177,7 +177,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
   for (int pass = 1; pass <= kPassLimitLocus; ++pass) {
     run.tick();
     int b = 94;
-    sampleClothoidLocus(run, k, k, b, first);
+    sampleClothoidLocus(run, k, k, b, first == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     np = b;
     if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
     for (int j = 1; j <= np; j += 2) {
@@ -228,7 +228,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
       }
       if (!narrowed && first == 1 && crossings == 1) {
         // A touch at an edge of the table competes with the single crossing.
-        estimateBulges(run, 94, np, k, 1);
+        estimateBulges(run, 94, np, k, HiddenCrossing::Skip);
         int je = 0;
         if (std::fabs(sampleResidual(s, 1)) < sampleBulge(s, kChainFirstRow, 2)) {
           je = 3;
@@ -254,7 +254,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
     }
     if (jc == 0) {
       s.status = 0;
-      estimateBulges(run, 94, np, k, 0);
+      estimateBulges(run, 94, np, k, HiddenCrossing::Look);
       if (s.status == kNoSolution) return false;
       s.status = 0;
       first = 0;
@@ -299,7 +299,7 @@ void fromClothoidToLineOrCircle(Context& run, int f, int k, int d) {
     if (++pass > kPassLimitKlo) return fail(lengthFromStart(s, f, sampleL(s, np)), s.R(100, np));
     run.tick();
     int b = 94;
-    sampleClothoidLocus(run, f, k, b, first);
+    sampleClothoidLocus(run, f, k, b, first == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     np = b;
     if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
     for (int j = 1; j <= np; j += 2) {
@@ -380,7 +380,7 @@ void fromClothoidToLineOrCircle(Context& run, int f, int k, int d) {
     if (narrowed) continue;
     if (jc == 0) {
       s.status = 0;
-      estimateBulges(run, 94, np, f, 0);
+      estimateBulges(run, 94, np, f, HiddenCrossing::Look);
       if (s.status == kNoSolution) return fail(sampleL(s, np), s.R(100, np));
       s.status = 0;
       continue;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/independent_geometry.hpp"
+#include "support/invariance.hpp"
 #include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 
@@ -331,6 +332,19 @@ TEST_P(DrawnRoads, ArePrintedAsDrawn) {
     const DrawnRoad road = drawRoad(rng, m.points, m.minStraight, m.chains);
     SCOPED_TRACE("road " + std::to_string(n) + "\n" + road.deck);
     expectDrawn(road, m.tol);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+// Through the intersection points only: the turned deck's coordinates are
+// rounded again (to 0.1 mm), which moves a road on two close points of an
+// almost straight curve by more than the check allows.
+TEST(DrawnRoadsInvariance, TurnedMovedPrintSwitchAndTwice) {
+  std::mt19937 rng(13);
+  for (int n = 0; n < 12; ++n) {
+    const DrawnRoad road = drawRoad(rng, 0, 20.0, n % 3 == 0);
+    SCOPED_TRACE(road.deck);
+    invariance::expectInvariant(road.deck);
     if (::testing::Test::HasFailure()) break;
   }
 }
