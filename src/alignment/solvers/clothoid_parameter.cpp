@@ -483,6 +483,27 @@ void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const Ch
 
 // --- clothoidParameterMethod -------------------------------------------------------------------
 
+namespace {
+
+// Two fixed lines e1 and e2: the clothoid shift between their offset lines,
+// each through its given point; the shift is measured along e1 itself.
+void shiftBetweenTwoLines(Context& run, int e1, int e2, int k, const ChainEnds& chain) {
+  auto& s = run.alignment;
+  const double t1 = s.R(e1, col::kOffDirStart), s1 = s.R(e1, col::kSBeg);
+  const double psi1 = offsetSlope(s, e1);
+  lineY(s, kFirstLineRow) = s.R(e1, col::kYStart) + s1 * std::cos(t1);
+  lineX(s, kFirstLineRow) = s.R(e1, col::kXStart) - s1 * std::sin(t1);
+  lineDir(s, kFirstLineRow) = t1 + psi1;
+  const double t2 = s.R(e2, col::kOffDirEnd), s2 = s.R(e2, col::kSEnd);
+  lineY(s, kSecondLineRow) = s.R(e2, col::kYEnd) + s2 * std::cos(t2);
+  lineX(s, kSecondLineRow) = s.R(e2, col::kXEnd) - s2 * std::sin(t2);
+  lineDir(s, kSecondLineRow) = t2 + offsetSlope(s, e2);
+  clothoidShiftBetweenLines(run, k, chain);
+  lengthOnFirst(s) = std::cos(std::fabs(psi1)) * lengthOnFirst(s);
+}
+
+}  // namespace
+
 void clothoidParameterMethod(Context& run, int f, int g, int k) {
   auto& s = run.alignment;
   trace3(run, " ***MET3", f, g, k);
@@ -513,15 +534,9 @@ void clothoidParameterMethod(Context& run, int f, int g, int k) {
   }
 
   // Every combination starts from the table as it is now.
-  RowSnapshot before;
-  for (int r = 1; r <= std::min(s.n, kMaxElements); ++r) before.save(s, r);
-  for (int r = 94; r <= 99; ++r) before.save(s, r);
-  const int savedBefore = s.savedBefore, savedAfter = s.savedAfter;
-  const auto restore = [&] {
-    before.restore(s);
-    s.savedBefore = savedBefore;
-    s.savedAfter = savedAfter;
-  };
+  AttemptSnapshot before;
+  before.save(s);
+  const auto restore = [&] { before.restore(s); };
 
   struct Combination {
     int e1, e2, product;
@@ -536,22 +551,9 @@ void clothoidParameterMethod(Context& run, int f, int g, int k) {
     if (select > 8) select = 6;
     bool firstSide = true;
     switch (select) {
-      case 2: {
-        // Two lines: their offset lines, each through its given point.
-        const int e1 = comb.e1, e2 = comb.e2;
-        const double t1 = s.R(e1, col::kOffDirStart), s1 = s.R(e1, col::kSBeg);
-        const double psi1 = offsetSlope(s, e1);
-        lineY(s, kFirstLineRow) = s.R(e1, col::kYStart) + s1 * std::cos(t1);
-        lineX(s, kFirstLineRow) = s.R(e1, col::kXStart) - s1 * std::sin(t1);
-        lineDir(s, kFirstLineRow) = t1 + psi1;
-        const double t2 = s.R(e2, col::kOffDirEnd), s2 = s.R(e2, col::kSEnd);
-        lineY(s, kSecondLineRow) = s.R(e2, col::kYEnd) + s2 * std::cos(t2);
-        lineX(s, kSecondLineRow) = s.R(e2, col::kXEnd) - s2 * std::sin(t2);
-        lineDir(s, kSecondLineRow) = t2 + offsetSlope(s, e2);
-        clothoidShiftBetweenLines(run, k, chain);
-        lengthOnFirst(s) = std::cos(std::fabs(psi1)) * lengthOnFirst(s);
+      case 2:
+        shiftBetweenTwoLines(run, comb.e1, comb.e2, k, chain);
         break;
-      }
       case 3:
       case 5:
         clothoidParameterToCircle(run, comb.e1, comb.e2, k, chain);

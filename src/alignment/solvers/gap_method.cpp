@@ -120,24 +120,6 @@ void excludeBefore(Storage& s, int e2) {
   }
 }
 
-// The state an attempt of gapMethod changes, to start its retry from.
-struct AttemptSnapshot {
-  RowSnapshot rows;
-  int savedBefore = 0, savedAfter = 0;
-  void save(const Storage& s) {
-    rows.clear();
-    for (int r = 1; r <= std::min(s.n, kMaxElements); ++r) rows.save(s, r);
-    for (int r = 94; r <= 99; ++r) rows.save(s, r);
-    savedBefore = s.savedBefore;
-    savedAfter = s.savedAfter;
-  }
-  void restore(Storage& s) const {
-    rows.restore(s);
-    s.savedBefore = savedBefore;
-    s.savedAfter = savedAfter;
-  }
-};
-
 enum class KResult { Accepted, Failed, Retry };
 
 // Finishes K from its start and end as the two sides left them.  A circle

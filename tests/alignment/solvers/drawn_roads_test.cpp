@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/independent_geometry.hpp"
+#include "support/invariance.hpp"
 #include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 
@@ -335,6 +336,19 @@ TEST_P(DrawnRoads, ArePrintedAsDrawn) {
   }
 }
 
+// Through the intersection points only: the turned deck's coordinates are
+// rounded again (to 0.1 mm), which moves a road on two close points of an
+// almost straight curve by more than the check allows.
+TEST(DrawnRoadsInvariance, TurnedMovedPrintSwitchAndTwice) {
+  std::mt19937 rng(13);
+  for (int n = 0; n < 12; ++n) {
+    const DrawnRoad road = drawRoad(rng, 0, 20.0, n % 3 == 0);
+    SCOPED_TRACE(road.deck);
+    invariance::expectInvariant(road.deck);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Review, DrawnRoads,
                          ::testing::Values(Mode{"through the intersection points", 0, 20.0, 1, 0.002},
                                            Mode{"two points anywhere on each straight", 1, 20.0, 2, 0.002},
@@ -365,6 +379,54 @@ std::string takeoverJobs(const DrawnRoad& road) {
     back += "2 0 0 " + std::to_string(n - i) + " 0 0 0 0 0 6 0\n";
   }
   return fwd + "99\n" + back + "99\n";
+}
+
+// The road given from its other end (straights by their points in reverse
+// order, radii negated, chains reversed): the same elements in reverse.
+std::string reversedDeck(const DrawnRoad& road) {
+  std::string d = "90 2101 1 PROSJ BACK K01 0101 2027\n91 ROAD FROM ITS OTHER END\n92 X\n93 X\n";
+  d += "1 0 " + num(road.retning) + " " + num(road.station) + " 0 0\n";
+  int line = static_cast<int>(road.tangentPoints.size());
+  const int n = static_cast<int>(road.elements.size());
+  for (int i = n - 1; i >= 0; --i) {
+    const Drawn& e = road.elements[i];
+    const std::string nr = std::to_string(n - i);
+    if (e.kind == Drawn::Line) {
+      const auto& [p, q] = road.tangentPoints[--line];
+      d += "2 " + nr + " 0 0 0 0 0\n";
+      d += "2 " + num(q.x) + " " + num(p.x) + " " + num(q.y) + " " + num(p.y) + " 0 0 0 0 3 3\n";
+    } else {
+      d += "2 " + nr + " " + num(-e.rEnd) + " " + num(-e.rBeg) + " " + num(e.param) + " " +
+           (e.lengthGiven ? num(e.length) : "0") + " 0\n";
+    }
+  }
+  return d + "99\n";
+}
+
+TEST(DrawnRoadsReversed, GivenFromTheOtherEndGiveTheSameElements) {
+  std::mt19937 rng(17);
+  for (int n = 0; n < 300; ++n) {
+    const DrawnRoad road = drawRoad(rng, n % 2, n % 3 == 0 ? 0.0 : 20.0, n % 4 == 0);
+    const std::string deck = road.deck + reversedDeck(road);
+    SCOPED_TRACE("road " + std::to_string(n) + "\n" + deck);
+    const std::string lst = runDeck(deck).listingUtf8();
+    ASSERT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+    const auto jobs = result::readJobs(lst);
+    ASSERT_EQ(jobs.size(), 2u);
+    const auto& one = jobs[0].elements;
+    const auto& back = jobs[1].elements;
+    ASSERT_EQ(back.size(), one.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      const auto& p = back[one.size() - 1 - i];
+      EXPECT_NEAR(p.length, one[i].length, 0.0021);
+      EXPECT_NEAR(p.x1, one[i].x0, 0.0021);
+      EXPECT_NEAR(p.y1, one[i].y0, 0.0021);
+      EXPECT_NEAR(p.x0, one[i].x1, 0.0021);
+      EXPECT_NEAR(p.y0, one[i].y1, 0.0021);
+      EXPECT_NEAR(p.rBeg, -one[i].rEnd, 0.0005);
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
 }
 
 TEST(DrawnRoadsTakenOver, FromTableTenInEitherDirectionJoinWithoutMessages) {
