@@ -111,7 +111,7 @@ void lineClothoidStraightK(Context& run, int c, int side, int k, const JoiningPo
   const Pose along{qc.y, qc.x, jl.u};
   double g = locus::distanceFromLine(along, jl.qy, jl.qx) / sinDelta;
   if (side == 1) g = -g;
-  s.R(96, side == 0 ? 22 : 23) = std::cos(jl.psi) * g;
+  (side == 0 ? lengthOnFirst(s) : lengthOnSecond(s)) = std::cos(jl.psi) * g;
 }
 
 // KRKL with a straight K: the tangent at the clothoid's chain end must keep
@@ -391,7 +391,7 @@ void connectLineClothoid(Context& run, int e1, int e2, int k) {
   }
   double g = (z.y - p.y) * std::sin(p.dir) + (z.x - p.x) * std::cos(p.dir);
   if (side == 1) g = -g;
-  s.R(96, side == 0 ? 22 : 23) = std::cos(jl.psi) * g;
+  (side == 0 ? lengthOnFirst(s) : lengthOnSecond(s)) = std::cos(jl.psi) * g;
 }
 
 void connectCircleClothoid(Context& run, int e1, int e2, int k) {

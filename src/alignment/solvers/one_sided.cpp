@@ -170,7 +170,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
                        double& py, double& px) {
   Storage& s = run.alignment;
   const double zy = s.R(f, col::kCentreY), zx = s.R(f, col::kCentreX);
-  const double l0 = lAt(s, k, s.R(k, d > 0 ? 2 : 3));
+  const double l0 = lAt(s, k, s.R(k, d > 0 ? col::kRBeg : col::kREnd));
   const double sw = signWord(s);
   int first = 1;
   int np = 1;
