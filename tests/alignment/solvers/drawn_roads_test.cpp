@@ -429,6 +429,60 @@ TEST(DrawnRoadsReversed, GivenFromTheOtherEndGiveTheSameElements) {
   }
 }
 
+// One curve of the road made impossible (its radius against the turn, or far
+// too large for its straights): the curve is refused with a message and the
+// rest of the road is still drawn; no junction message.
+TEST(DrawnRoadsRefused, AnImpossibleCurveIsReportedAndTheRestDrawn) {
+  std::mt19937 rng(19);
+  std::uniform_real_distribution<double> uni(0.0, 1.0);
+  for (int n = 0; n < 200; ++n) {
+    DrawnRoad road = drawRoad(rng, 0, 20.0, false);
+    std::vector<int> circles;
+    for (std::size_t i = 1; i + 1 < road.elements.size(); ++i) {
+      if (road.elements[i].kind == Drawn::Circle && road.elements[i - 1].kind == Drawn::Line &&
+          road.elements[i + 1].kind == Drawn::Line) {
+        circles.push_back(static_cast<int>(i));
+      }
+    }
+    if (circles.empty()) continue;
+    const int k = circles[static_cast<std::size_t>(uni(rng) * static_cast<double>(circles.size()))];
+    const double r = road.elements[k].rBeg;
+    const double bad = n % 2 == 0 ? -r : r * 50.0;
+    std::string card = "2 " + std::to_string(k + 1) + " " + num(r) + " " + num(r) + " 0 0 0\n";
+    const std::string replaced = "2 " + std::to_string(k + 1) + " " + num(bad) + " " + num(bad) + " 0 0 0\n";
+    std::string deck = road.deck;
+    const auto at = deck.find(card);
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, card.size(), replaced);
+    SCOPED_TRACE("road " + std::to_string(n) + "\n" + deck);
+    const std::string lst = runDeck(deck).listingUtf8();
+    EXPECT_NE(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos);
+    EXPECT_EQ(lst.find("ELEMENTFØLGER"), std::string::npos) << lst;
+    // The refused circle is not computed; its straights keep their given
+    // points; every element of the other curves is printed as drawn.
+    const auto redrawn = redrawOnGivenStraights(road);
+    std::vector<bool> seen(road.elements.size(), false);
+    for (const auto& p : result::readResult(lst)) {
+      const int i = p.nr - 1;
+      ASSERT_TRUE(i >= 0 && i < static_cast<int>(road.elements.size()));
+      SCOPED_TRACE("element " + std::to_string(p.nr));
+      EXPECT_TRUE(p.computed);
+      EXPECT_NE(i, k) << lst;
+      seen[i] = true;
+      if (i == k - 1 || i == k + 1) continue;
+      EXPECT_NEAR(p.length, redrawn[i].length, 0.002);
+      EXPECT_NEAR(p.x0, redrawn[i].start.x, 0.002);
+      EXPECT_NEAR(p.y0, redrawn[i].start.y, 0.002);
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      if (road.elements[i].kind != Drawn::Line && static_cast<int>(i) != k) {
+        EXPECT_TRUE(seen[i]) << "element " << i + 1 << " of another curve not printed\n" << lst;
+      }
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
 TEST(DrawnRoadsTakenOver, FromTableTenInEitherDirectionJoinWithoutMessages) {
   std::mt19937 rng(11);
   for (int n = 0; n < 100; ++n) {
