@@ -32,6 +32,7 @@ struct Case {
   // on its own, as the cards of a second road beside the first.
   std::vector<Elem> adj;
   int startElement = -1;  // table 4 from this element (index) on, or from firstStation
+  int gap = -1;           // an element (index) the adjusted line leaves out: two chains
   bool separate = false;
   double shift = 0.0;
 };
@@ -54,6 +55,7 @@ Case drawCase(Dice& dice) {
   }
   for (int i = 0; i < n; ++i) c.sideValue.push_back(dice.chance(0.8) ? 0.0 : mm(dice.uniform(-2.0, 2.0)));
   c.adj.assign(c.road.els.begin() + c.first, c.road.els.begin() + c.last + 1);
+  if (c.last - c.first >= 2 && dice.chance(0.25)) c.gap = dice.integer(c.first + 1, c.last - 1);
   if (dice.chance(0.3)) c.startElement = dice.integer(0, c.first);
   if (dice.chance(0.3)) {
     c.separate = true;
@@ -99,6 +101,7 @@ std::string mainlineJob(const Case& c, bool withCards, bool falling = false) {
   if (withCards) d += table10Cards(c.road.els, falling);
   if (withCards && c.separate) d += table10Cards(c.adj, falling);
   for (int i = c.first; i <= c.last; ++i) {
+    if (i == c.gap) continue;
     const OffsetElem a = adjusted(c, i);
     d += "1 " + std::to_string(a.e.nr) + " " + num(a.d1) + " " + num(a.d2) + "\n";
   }
@@ -126,6 +129,7 @@ std::string mainlineJob(const Case& c, bool withCards, bool falling = false) {
 bool adjustedPoint(const Case& c, const Pose& m, int& row, double& t) {
   double nearest = 1e300;
   for (int i = c.first; i <= c.last; ++i) {
+    if (i == c.gap) continue;
     const OffsetElem a = adjusted(c, i);
     if (dist(pos(m), pos(a.e.at(a.e.length / 2))) > a.e.length / 2 + 1000.0) continue;
     double s = footOn(a.e, pos(m)).s;
@@ -162,7 +166,7 @@ constexpr double kPos = 0.004;
 double dirTolerance(const Elem& e) { return 0.003 + grads(0.0015 / e.length); }
 
 TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
-  int pairs = 0, singles = 0, failedCases = 0, separatePairs = 0, fallingPairs = 0;
+  int pairs = 0, singles = 0, failedCases = 0, separatePairs = 0, fallingPairs = 0, twoChains = 0;
   // Seeds 1-90, and roads found by longer runs: 1019 and 1052 bend back
   // on themselves past the adjusted line's end, 3079 begins its adjusted line
   // at the end of a long clothoid.
@@ -305,6 +309,9 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
       if (c.startElement >= 0 && !falling && st <= c.road.els[c.startElement].beginStation + 1e-6) continue;
       const double margin = c.separate ? std::fabs(c.shift) + 30.0 : 1.0;
       if (st < fa.beginStation + margin || st > la.endStation() - margin) continue;
+      if (c.gap >= 0 && st > c.road.els[c.gap].beginStation - margin - 5.0 &&
+          st < c.road.els[c.gap].endStation() + margin + 5.0)
+        continue;
       bool atJunction = false;
       for (const Elem& e : c.road.els)
         if (std::fabs(st - e.beginStation) < 0.011 || std::fabs(st - e.endStation()) < 0.011) atJunction = true;
@@ -316,6 +323,7 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     }
     // An element change at every adjusted element's begin after the first.
     for (int i = c.first + 1; i <= c.last; ++i) {
+      if (i == c.gap || i == c.gap + 1) continue;  // the second chain begins with its first station
       const double b = c.adj[i - c.first].beginStation;
       const bool found = std::any_of(changes.begin(), changes.end(), [&](double x) { return std::fabs(x - b) < kPos; });
       EXPECT_TRUE(found) << context << ": no element change at " << b;
@@ -352,11 +360,13 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     pairs += static_cast<int>(values.size());
     if (c.separate) separatePairs += static_cast<int>(values.size());
     if (falling) fallingPairs += static_cast<int>(values.size());
+    if (c.gap >= 0) ++twoChains;
     if (failureCount() > before && (++failedCases <= 5 || std::getenv("CROSSCHECK_DUMP"))) dumpCase("2103", seed, deck, lst);
   }
   EXPECT_GT(pairs, 2000);
   EXPECT_GT(separatePairs, 500);
   EXPECT_GT(fallingPairs, 500);
+  EXPECT_GT(twoChains, 10);
   EXPECT_GT(singles, 250);
 }
 
