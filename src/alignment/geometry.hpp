@@ -32,6 +32,18 @@ void chainElements(Context& run, int a, int b, int d);
 enum class LengthCheck { Report, Accept };
 void pointAtLength(Context& run, int e, LengthCheck check);
 
+// The result pointAtLength leaves in row e, read back as one value: the point
+// on the element, its offset point and the direction of the offset line.
+struct PointAtLength {
+  double y = 0.0, x = 0.0;        // on the element
+  double offY = 0.0, offX = 0.0;  // on its offset line
+  double dir = 0.0;               // direction of the offset line there
+};
+inline PointAtLength placedPoint(const Storage& s, int e) {
+  return {s.R(e, col::kPointY), s.R(e, col::kPointX), s.R(e, col::kPointOffY), s.R(e, col::kPointOffX),
+          s.R(e, col::kPointDir)};
+}
+
 // What pointAtLength leaves in work row 100 for a clothoid: the signed radius
 // at the point (the infinite radius at the origin) and the origin direction.
 inline double& radiusAtPoint(Storage& s) { return s.R(100, 23); }

@@ -32,7 +32,7 @@ constexpr double kCollapsed = 9.999999747e-05;  // C1's interval, straight K
 Pose fixAndFollow(Context& run, int c, int chainRow, double r) {
   auto& s = run.alignment;
   pointAtLength(run, c, LengthCheck::Accept);
-  return locus::shiftRight(locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), chainRow), r);
+  return locus::shiftRight(locus::chainEnd(s, placedPoint(s, c), chainRow), r);
 }
 
 void fail25(Context& run, int c1, int np1) {

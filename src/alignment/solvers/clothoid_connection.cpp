@@ -65,7 +65,7 @@ Pose fixClothoid(Context& run, int c, int k, double l, int dirColumn) {
   setSolverLength(s.R(c, col::kLBeg), std::fabs(locus::originLength(a, s.R(c, col::kRBeg)) - l));
   s.R(c, col::kDirStart) = s.R(c, dirColumn);
   pointAtLength(run, c, LengthCheck::Accept);
-  const Pose end = locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), chainRow(c, k));
+  const Pose end = locus::chainEnd(s, placedPoint(s, c), chainRow(c, k));
   lengthOnSecond(s) = s.R(c, col::kLEnd);
   lengthOnFirst(s) = s.R(c, col::kLBeg);
   return end;
@@ -223,7 +223,7 @@ void sampleClothoidLocus(Context& run, int c, int m, int& b, SampleInterval inte
     s.R(c, col::kLBeg) = std::fabs(l0 - l) + 0.000001;
     pointAtLength(run, c, LengthCheck::Accept);
     if (c != m) {
-      const Pose end = locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), rw);
+      const Pose end = locus::chainEnd(s, placedPoint(s, c), rw);
       const Pose centre = locus::shiftRight(end, s.R(m, col::kRBeg));
       s.R(c, col::kPointOffY) = centre.y;
       s.R(c, col::kPointOffX) = centre.x;

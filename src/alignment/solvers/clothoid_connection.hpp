@@ -23,6 +23,7 @@
 
 #include <array>
 
+#include "alignment/geometry.hpp"
 #include "alignment/storage.hpp"
 #include "alignment/context.hpp"
 
@@ -83,6 +84,10 @@ struct Pose {
 // The end of the chain whose offsets are in row `row` (22 along, 23 across to
 // the right, 24 turn), started at (y, x) in direction t.
 Pose chainEnd(const Storage& s, double y, double x, double t, int row);
+// The same from the offset point and direction pointAtLength left.
+inline Pose chainEnd(const Storage& s, const PointAtLength& from, int row) {
+  return chainEnd(s, from.offY, from.offX, from.dir, row);
+}
 // The point r to the right of a pose (a circle's centre for a signed radius).
 Pose shiftRight(const Pose& p, double r);
 // Signed distance of (y, x) from the line through p in p's direction, right

@@ -108,7 +108,8 @@ ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
   const RowSnapshot saved = placementOf(s, c);
   setSolverLength(s.R(c, col::kLBeg), lengthFromStart(s, c, l));
   pointAtLength(run, c, LengthCheck::Accept);
-  ClothoidPoint p{s.R(c, col::kPointY), s.R(c, col::kPointX), s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
+  const PointAtLength at = placedPoint(s, c);
+  ClothoidPoint p{at.y, at.x, at.offY, at.offX, at.dir, s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
   saved.restore(s);
   return p;
 }
@@ -426,8 +427,9 @@ void fromClothoidToClothoid(Context& run, int f, int k, int d) {
       placed = true;
       pointAtLength(run, f, LengthCheck::Accept);
       const double a = chainAlong(s, kChainFirstRow), c = chainAcross(s, kChainFirstRow);
-      const double dir = s.R(f, col::kPointDir), sn = std::sin(dir), cs = std::cos(dir);
-      const double qy = s.R(f, col::kPointOffY) + sn * a + cs * c, qx = s.R(f, col::kPointOffX) + cs * a - sn * c;
+      const PointAtLength at = placedPoint(s, f);
+      const double dir = at.dir, sn = std::sin(dir), cs = std::cos(dir);
+      const double qy = at.offY + sn * a + cs * c, qx = at.offX + cs * a - sn * c;
       const double u = chainTurn(s, kChainFirstRow) + dir;
       if (d > 0) {
         s.R(k, col::kYStart) = qy;
@@ -803,7 +805,8 @@ void perpendicularFootOnClothoid(Context& run, double& z1, double z2, int c) {
   auto trial = [&](double l, double& dist, double& along) {
     setSolverLength(s.R(c, col::kLBeg), l);
     pointAtLength(run, c, LengthCheck::Accept);
-    const double th = s.R(c, col::kPointDir), py = s.R(c, col::kPointOffY), px = s.R(c, col::kPointOffX);
+    const PointAtLength q = placedPoint(s, c);
+    const double th = q.dir, py = q.offY, px = q.offX;
     dist = (gy - py) * std::cos(th) - (gx - px) * std::sin(th);
     along = (gy - py) * std::sin(th) + (gx - px) * std::cos(th);
     saved.restore(s);
