@@ -54,7 +54,7 @@ constexpr double kGradsPerRadian = 63.662;  // for message 24
 Pose chainPose(const JoiningPoint& j) { return {j.qy, j.qx, j.u}; }
 
 // The chain row of clothoid c towards K: 94 before K, 95 after it.
-int chainRow(int c, int k) { return c < k ? 94 : 95; }
+int chainRow(int c, int k) { return c < k ? kChainFirstRow : kChainSecondRow; }
 
 // Fixes clothoid c at the trial length `l` (from its origin), returns the end
 // of its chain towards K, and leaves its two lengths in row 96 (22 from its

@@ -347,15 +347,16 @@ void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const Ch
   const int e1 = backward ? e2in : e1in;  // the reference element
   const int e2 = backward ? e1in : e2in;  // the circle the chain must end on
   const int head = backward ? chain.last : chain.first;
-  const int c = backward ? 9 : 5;
+  const int yCol = backward ? col::kYEnd : col::kYStart;
+  const int xCol = backward ? col::kXEnd : col::kXStart;
 
   double yr = 0.0, xr = 0.0, tr = 0.0, psi = 0.0, aT = 0.0, dT = 0.0;
   const bool lineRef = isLine(s, e1);
   if (lineRef) {
     const double t = s.R(e1, backward ? col::kOffDirEnd : col::kOffDirStart);
     const double off = s.R(e1, backward ? col::kSEnd : col::kSBeg);
-    yr = s.R(e1, c) + off * std::cos(t);
-    xr = s.R(e1, c + 1) - off * std::sin(t);
+    yr = s.R(e1, yCol) + off * std::cos(t);
+    xr = s.R(e1, xCol) - off * std::sin(t);
     psi = offsetSlope(s, e1);
     tr = t + psi;
     const double dy = s.R(e2, col::kCentreY) - yr, dx = s.R(e2, col::kCentreX) - xr;
@@ -373,8 +374,8 @@ void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const Ch
     s.R(k, col::kParam) = 0.0;
     s.R(k + 1, col::kParam) = 0.0;
   }
-  s.R(head, c) = yr;
-  s.R(head, c + 1) = xr;
+  s.R(head, yCol) = yr;
+  s.R(head, xCol) = xr;
   s.R(head, backward ? col::kDirEnd : col::kDirStart) = tr;
 
   const double m = s.R(e2, col::kRBeg) - s.R(e2, col::kSBeg);
@@ -689,11 +690,13 @@ void placeAtGivenLength(Context& run, int a1, int a2, int d) {
   s.R(k, col::kDirEnd) = t;
   s.R(k, col::kOffDirStart) = t;
   s.R(k, col::kOffDirEnd) = t;
-  const int a = d > 0 ? 5 : 9, b = d > 0 ? 9 : 5;
-  s.R(k, col::kCentreY) = s.R(k, a) + s.R(k, col::kRBeg) * std::cos(t);
-  s.R(k, col::kCentreX) = s.R(k, a + 1) - s.R(k, col::kRBeg) * std::sin(t);
-  s.R(k, b) = s.R(k, a);
-  s.R(k, b + 1) = s.R(k, a + 1);
+  // The point K is set down at: its start forward, its end backward.
+  const int atY = d > 0 ? col::kYStart : col::kYEnd, atX = d > 0 ? col::kXStart : col::kXEnd;
+  const int otherY = d > 0 ? col::kYEnd : col::kYStart, otherX = d > 0 ? col::kXEnd : col::kXStart;
+  s.R(k, col::kCentreY) = s.R(k, atY) + s.R(k, col::kRBeg) * std::cos(t);
+  s.R(k, col::kCentreX) = s.R(k, atX) - s.R(k, col::kRBeg) * std::sin(t);
+  s.R(k, otherY) = s.R(k, atY);
+  s.R(k, otherX) = s.R(k, atX);
 }
 
 }  // namespace liro::alignment::solvers

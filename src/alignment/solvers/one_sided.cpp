@@ -61,15 +61,16 @@ JoiningPoint oneSidedJoiningPoint(const Storage& s, int f, int d) {
 void chainAlone(Context& run, int k, int d, bool trial = false) {
   Storage& s = run.alignment;
   const int nb = k + d;
-  const int c = d > 0 ? 5 : 9;
-  const int dirCol = d > 0 ? 17 : 18;
+  const int yCol = d > 0 ? col::kYStart : col::kYEnd;
+  const int xCol = d > 0 ? col::kXStart : col::kXEnd;
+  const int dirCol = d > 0 ? col::kDirStart : col::kDirEnd;
   const bool element = nb >= 1 && nb <= s.n;
   const Storage& cs = s;
-  const double v1 = cs.R(nb, c), v2 = cs.R(nb, c + 1), v3 = cs.R(nb, dirCol);
+  const double v1 = cs.R(nb, yCol), v2 = cs.R(nb, xCol), v3 = cs.R(nb, dirCol);
   chainElements(run, k, k, d);
   if (nb < 1 || nb > kRows) return;
-  s.R(nb, c) = v1;
-  s.R(nb, c + 1) = v2;
+  s.R(nb, yCol) = v1;
+  s.R(nb, xCol) = v2;
   if (trial || !element) s.R(nb, dirCol) = v3;
 }
 

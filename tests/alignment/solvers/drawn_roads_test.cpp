@@ -509,3 +509,70 @@ TEST(DrawnRoadsTakenOver, FromTableTenInEitherDirectionJoinWithoutMessages) {
 
 }  // namespace
 }  // namespace liro::testing
+
+namespace liro::testing {
+namespace {
+
+// Each circle with transitions on both sides given by its centre instead, the
+// transitions' parameters to be found: the parameters of the drawing, every
+// element joined to the next.
+TEST(DrawnRoadsByCentre, TransitionParametersFoundFromTheCentre) {
+  std::mt19937 rng(23);
+  int tried = 0;
+  for (int n = 0; n < (std::getenv("DRAWN_ROADS") ? std::atoi(std::getenv("DRAWN_ROADS")) : 200); ++n) {
+    const DrawnRoad road = drawRoad(rng, 0, 20.0, false);
+    std::string d = "90 2101 1 PROSJ CENTRE K01 0101 2027\n91 X\n92 X\n93 X\n";
+    d += "1 0 " + num(road.retning) + " " + num(road.station) + " 0 0\n";
+    const int count = static_cast<int>(road.elements.size());
+    std::size_t line = 0;
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+      const Drawn& e = road.elements[i];
+      const std::string nr = std::to_string(i + 1);
+      const bool both = i > 0 && i + 1 < count && road.elements[i - 1].kind == Drawn::Clothoid &&
+                        road.elements[i + 1].kind == Drawn::Clothoid;
+      const bool byCentre = (e.kind == Drawn::Circle && both) ||
+                            (e.kind == Drawn::Clothoid &&
+                             ((e.rBeg == 0.0 && i + 2 < count && road.elements[i + 2].kind == Drawn::Clothoid) ||
+                              (e.rEnd == 0.0 && i >= 2 && road.elements[i - 2].kind == Drawn::Clothoid)));
+      if (e.kind == Drawn::Line) {
+        const auto& [p, q] = road.tangentPoints[line++];
+        d += "2 " + nr + " 0 0 0 0 0\n";
+        d += "2 " + num(p.x) + " " + num(q.x) + " " + num(p.y) + " " + num(q.y) + " 0 0 0 0 3 3\n";
+      } else if (e.kind == Drawn::Clothoid) {
+        d += "2 " + nr + " " + num(e.rBeg) + " " + num(e.rEnd) + " " + (byCentre ? "0" : num(e.param)) + " 0 0\n";
+      } else {
+        d += "2 " + nr + " " + num(e.rBeg) + " " + num(e.rEnd) + " 0 0 0\n";
+        if (byCentre) {
+          any = true;
+          const double cy = e.start.y + e.rBeg * std::cos(e.start.dir), cx = e.start.x - e.rBeg * std::sin(e.start.dir);
+          d += "2 " + num(mm(cx)) + " 0 " + num(mm(cy)) + " 0 0 0 0 0 2 0\n";
+        }
+      }
+    }
+    d += "99\n";
+    if (!any) continue;
+    ++tried;
+    SCOPED_TRACE("road " + std::to_string(n) + "\n" + d);
+    const std::string lst = runDeck(d).listingUtf8();
+    ASSERT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+    const auto printed = result::readResult(lst);
+    ASSERT_EQ(printed.size(), road.elements.size()) << lst;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+      SCOPED_TRACE("element " + std::to_string(i + 1));
+      const Drawn& e = road.elements[i];
+      if (e.kind == Drawn::Clothoid) {
+        EXPECT_NEAR(printed[i].param, e.param, 0.003 * e.param + 0.01);
+      }
+      if (i + 1 < printed.size()) {
+        EXPECT_NEAR(printed[i].x1, printed[i + 1].x0, 0.0015);
+        EXPECT_NEAR(printed[i].y1, printed[i + 1].y0, 0.0015);
+      }
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(tried, 20);
+}
+
+}  // namespace
+}  // namespace liro::testing
