@@ -1,8 +1,10 @@
 // Program 2104 on random roads: the road's elements and crossing side roads
 // (lines and arcs) as table-10 cards, intersections of the road's shifted
-// elements with the shifted crossing elements, the approximate points a few
-// metres off.  Every printed point, station, foot, offset and direction is
-// compared with the crossing of the two shifted curves solved here.
+// elements with the shifted crossing elements, the approximate points up to
+// 8 m off in each coordinate (some 40 m off make the iteration fail at its
+// first comparison, as its gap rule says).  Every printed point, station,
+// foot, offset and direction is compared with the crossing of the two
+// shifted curves solved here.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -86,7 +88,7 @@ Case drawCase(Dice& dice) {
     is.sBase = roadIsBase ? s1 : s2;
     is.sSide = roadIsBase ? s2 : s1;
     const P2 p = road.point(s1);
-    is.approx = {mm(p.x + dice.uniform(-3.0, 3.0)), mm(p.y + dice.uniform(-3.0, 3.0))};
+    is.approx = {mm(p.x + dice.uniform(-8.0, 8.0)), mm(p.y + dice.uniform(-8.0, 8.0))};
     c.xs.push_back(is);
   }
   return c;
