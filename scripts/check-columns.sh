@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 baseline=scripts/column-literals.txt
-pattern='\bR\(([^(),]|\([^()]*\))+, *[0-9]+\)'
+# R(row, 7), and R(row, d > 0 ? 7 : 11)
+pattern='\bR\((([^(),]|\([^()]*\))+, *[0-9]+|[^;()]*\? *[0-9]+ *: *[0-9]+ *)\)'
 accessor='^\s*(//|inline .*\{ return [a-z]+\.R\([^;]*\); \}$)'
 current() {
   for f in $(grep -rlE "$pattern" src --include='*.cpp' --include='*.hpp' | sort); do

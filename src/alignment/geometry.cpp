@@ -185,11 +185,11 @@ void chainElements(Context& run, int a, int b, int d) {
   }
 }
 
-void pointAtLength(Context& run, int e, int k) {
+void pointAtLength(Context& run, int e, LengthCheck check) {
   Storage& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
-    run.listing.put(Line().t(" ***FIXP").i(e, 8).i(k, 8));
+    run.listing.put(Line().t(" ***FIXP").i(e, 8).i(check == LengthCheck::Report ? 0 : 1, 8));
   }
   if (!rowInTable(e)) return;
 
@@ -200,7 +200,7 @@ void pointAtLength(Context& run, int e, int k) {
     s.R(e, col::kLEnd) = length - s.R(e, col::kLBeg);
   }
   const double at = s.R(e, col::kLBeg);
-  if (k == 0 && !(at > 0.0 && at < length)) reportComputationError(run, 1, s.R(e, col::kElNr), at, length);
+  if (check == LengthCheck::Report && !(at > 0.0 && at < length)) reportComputationError(run, 1, s.R(e, col::kElNr), at, length);
 
   // Side offset, linear between S-BEG. and S-SLUTT over the length.
   const double sBeg = s.R(e, col::kSBeg), sEnd = s.R(e, col::kSEnd);

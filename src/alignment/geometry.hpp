@@ -24,11 +24,25 @@ void chainElements(Context& run, int a, int b, int d);
 // rest of the length in column 22, or column 7 is taken from column 11), and
 // its offset point at the side offset interpolated between columns 8 and 12.
 // Leaves the point in columns 23 (Y) / 24 (X), the offset point in 19 / 20
-// and the direction of the offset line in 22.  k = 0 reports a length outside
-// (0, length) with reportComputationError code 1; an offset of 99 m or more is reported with
-// reportComputationError code 2 and keeps its side.  A zero length gives the offset S-BEG.
-// A clothoid needs its origin in columns 15/16 and the origin direction in 24.
-void pointAtLength(Context& run, int e, int k);
+// and the direction of the offset line in 22.  LengthCheck::Report reports a
+// length outside (0, length) with reportComputationError code 1; an offset of
+// 99 m or more is reported with code 2 and keeps its side.  A zero length
+// gives the offset S-BEG.  A clothoid needs its origin in columns 15/16 and
+// the origin direction in 24.  The trace prints the check as 0 (report) or 1.
+enum class LengthCheck { Report, Accept };
+void pointAtLength(Context& run, int e, LengthCheck check);
+
+// The result pointAtLength leaves in row e, read back as one value: the point
+// on the element, its offset point and the direction of the offset line.
+struct PointAtLength {
+  double y = 0.0, x = 0.0;        // on the element
+  double offY = 0.0, offX = 0.0;  // on its offset line
+  double dir = 0.0;               // direction of the offset line there
+};
+inline PointAtLength placedPoint(const Storage& s, int e) {
+  return {s.R(e, col::kPointY), s.R(e, col::kPointX), s.R(e, col::kPointOffY), s.R(e, col::kPointOffX),
+          s.R(e, col::kPointDir)};
+}
 
 // What pointAtLength leaves in work row 100 for a clothoid: the signed radius
 // at the point (the infinite radius at the origin) and the origin direction.

@@ -192,13 +192,13 @@ class Pass {
     if (sc >= 5.0) {
       takeOverFromTable10(run_, c);
     } else if (sc == 4.0) {
-      pointOnAuxiliaryElement(run_, 5, c);
+      pointOnAuxiliaryElement(run_, col::kYStart, c);
     }
     R(c, col::kYStart) -= y0_;
     R(c, col::kXStart) -= x0_;
     if (lengthGiven(s_, c) && R(c, col::kLength) != 0.0) tab(7);
     if (R(c, col::kEndCode) == 4.0) {
-      pointOnAuxiliaryElement(run_, 9, c);
+      pointOnAuxiliaryElement(run_, col::kYEnd, c);
     } else if (codes(s_, c) <= 4.0) {
       onePoint(c, sc);
       return;
@@ -445,7 +445,7 @@ void pointOnAuxiliaryElement(Context& run, int j, int e) {
     s.R(k, col::kLengthCopy) = std::hypot(dy, dx);
     s.R(k, col::kThroughDirStart) = std::atan2(dy, dx);
   }
-  pointAtLength(run, k, 0);
+  pointAtLength(run, k, LengthCheck::Report);
   s.R(e, j) = s.R(k, col::kPointOffY);
   s.R(e, j + 1) = s.R(k, col::kPointOffX);
 }

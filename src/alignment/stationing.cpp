@@ -144,7 +144,7 @@ void finishLastElement(Context& run) {
   } else {
     s.R(e, col::kLEnd) = 0.0;
   }
-  pointAtLength(run, e, 1);
+  pointAtLength(run, e, LengthCheck::Accept);
   const double len = s.R(e, col::kLBeg);
   s.R(e, col::kCompLength) = len;
   s.R(e, col::kYEnd) = s.R(e, col::kScratch23);

@@ -373,7 +373,8 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
       generated = true;
       const bool atEnd = std::fabs(station - b.endStation) < kBeginEndGap;
       if (atEnd) stationAtEnd = true;
-      if (!(atEnd || std::fabs(station - b.beginStation) < kBeginEndGap)) {
+      const bool nearBegin = std::fabs(station - b.beginStation) < kBeginEndGap;
+      if (!(atEnd || nearBegin)) {
         if (s.nextStationRow > kStationList || s.stationListFull) {
           ended = true;
           break;
@@ -386,7 +387,17 @@ void buildMainLine(Context& c, int& status, int& lineCount) {
         s.stations.at(sr, 4) = p.normal;
       }
       last = endKind == End::Station ? last : station;
-      station += interval;
+      double next = station + interval;
+      // No station is listed inside the gap at an element's begin or end: an
+      // interval shorter than the gap steps over the rest of it at once.
+      if ((atEnd || nearBegin) && std::fabs(interval) < 2.0 * kBeginEndGap) {
+        const double edge = (atEnd ? b.endStation : b.beginStation) + withSign(kBeginEndGap, sign);
+        const double steps = std::floor((edge - station) / interval) + 1.0;
+        if (steps > 1.0) next = station + steps * interval;
+      }
+      // A step below the station's precision never reaches another station.
+      if (next == station) break;
+      station = next;
     }
     previousEnd = last;
   }

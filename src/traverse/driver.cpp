@@ -149,7 +149,9 @@ void stepAlongElement(Context& c, double step, bool merge) {
         if (handleStation(c, p, step) == Step::Done) return;
         continue;
       }
-      if (p == t) markProfile(s, s.profilePosition++);
+      // A profile at t is handled with t, and used only when t is on the
+      // element (one beyond the line's end is reported).
+      if (p == t && (e.endStation - p) * step >= 0.0) markProfile(s, s.profilePosition++);
       break;
     }
     if (handleStation(c, t, step) == Step::Done) return;
@@ -219,12 +221,13 @@ void lineEnd(Context& c) {
 }
 
 // Chord profiles that no element took (beyond the line's end, or before its
-// begin): one warning line each.
+// begin): one warning line each; the job is set out in full, so they are
+// not errors of the job.
 void reportUnusedProfiles(Context& c) {
   Storage& s = c.s;
   for (int j = 1; j <= s.chordProfileCount; ++j) {
     if (s.profileUsed[static_cast<std::size_t>(j - 1)]) continue;
-    printNote(c, Line().t(" FEIL I KORDEPROFILNR.").f(s.chordProfile(j), 10, 2), true);
+    printNote(c, Line().t(" FEIL I KORDEPROFILNR.").f(s.chordProfile(j), 10, 2), false);
   }
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 using liro::alignment::chainElements;
 using liro::alignment::pointAtLength;
+using liro::alignment::LengthCheck;
 using liro::alignment::clothoidPointAtRadius;
 using liro::alignment::intersectTwoLines;
 using liro::alignment::Storage;
@@ -329,7 +330,7 @@ TEST(PointAtLength, PointAndOffsetPointOnEachKind) {
       }
       s.R(1, 15) = origin.y, s.R(1, 16) = origin.x, s.R(1, 24) = origin.dir;
     }
-    pointAtLength(t.run, 1, 1);
+    pointAtLength(t.run, 1, LengthCheck::Accept);
 
     const double k1 = curvature(c.el.rBeg), k2 = curvature(c.el.rEnd);
     const Pose p = line     ? alongLine(start, c.at)
@@ -351,7 +352,7 @@ TEST(PointAtLength, LengthTakenFromTheEndSide) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.R(1, 4) = 100.0, s.R(1, 22) = 100.0, s.R(1, 11) = 30.0, s.R(1, 19) = 0.0;
-  pointAtLength(t.run, 1, 0);
+  pointAtLength(t.run, 1, LengthCheck::Report);
   EXPECT_DOUBLE_EQ(s.R(1, 7), 70.0);
   EXPECT_DOUBLE_EQ(s.R(1, 24), 70.0);
 }
@@ -361,7 +362,7 @@ TEST(PointAtLength, ZeroLengthGivesTheStartOffset) {
   TestRun t;
   Storage& s = t.run.alignment;
   s.R(1, 5) = 3.0, s.R(1, 6) = 4.0, s.R(1, 8) = 1.5, s.R(1, 12) = 3.0, s.R(1, 19) = 0.0;
-  pointAtLength(t.run, 1, 1);
+  pointAtLength(t.run, 1, LengthCheck::Accept);
   EXPECT_DOUBLE_EQ(s.R(1, 19), 4.5);  // 1.5 to the right of direction 0
   EXPECT_DOUBLE_EQ(s.R(1, 20), 4.0);
   EXPECT_DOUBLE_EQ(s.R(1, 22), 0.0);  // offset-line angle 0
@@ -374,7 +375,7 @@ TEST(PointAtLength, LargeOffsetKeepsItsSide) {
   s.R(4, 1) = 4.0, s.R(4, 22) = 100.0, s.R(4, 7) = 50.0, s.R(4, 8) = -120.0, s.R(4, 12) = -120.0;
   s.R(4, 19) = 0.0;
   s.cur = 2;
-  pointAtLength(t.run, 4, 0);
+  pointAtLength(t.run, 4, LengthCheck::Report);
   EXPECT_DOUBLE_EQ(s.R(4, 19), -120.0);  // left of direction 0
   EXPECT_EQ(s.cur, 2);
   EXPECT_NE(t.listingUtf8().find("\n ELEMENT    4. USANNSYNLIG SIDEMÅL  120.00\n"), std::string::npos)
@@ -398,7 +399,7 @@ TEST(PointAtLength, OffsetMessageFrom99Metres) {
     Storage& s = t.run.alignment;
     s.R(4, col::kElNr) = 4.0, s.R(4, col::kLengthCopy) = 100.0, s.R(4, col::kLBeg) = 50.0;
     s.R(4, col::kSBeg) = c.offset, s.R(4, col::kSEnd) = c.offset;
-    pointAtLength(t.run, 4, 0);
+    pointAtLength(t.run, 4, LengthCheck::Report);
     EXPECT_DOUBLE_EQ(s.R(4, col::kPointOffY), c.offset);
     if (std::string(c.message).empty()) {
       EXPECT_EQ(t.listingUtf8(), "");
@@ -408,19 +409,23 @@ TEST(PointAtLength, OffsetMessageFrom99Metres) {
   }
 }
 
-// With k = 0 a point outside the element is reported; k = 1 takes it as it is.
+// LengthCheck::Report reports a point outside the element; Accept takes it as
+// it is.
 TEST(PointAtLength, LengthCheck) {
   const struct {
     double at;
-    int k;
+    LengthCheck check;
     bool reported;
-  } cases[] = {{50.0, 0, false}, {120.0, 0, true}, {-5.0, 0, true}, {120.0, 1, false}};
+  } cases[] = {{50.0, LengthCheck::Report, false},
+               {120.0, LengthCheck::Report, true},
+               {-5.0, LengthCheck::Report, true},
+               {120.0, LengthCheck::Accept, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.at) + " k " + std::to_string(c.k));
+    SCOPED_TRACE(std::to_string(c.at) + (c.check == LengthCheck::Report ? " report" : " accept"));
     TestRun t;
     Storage& s = t.run.alignment;
     s.R(3, 1) = 3.0, s.R(3, 22) = 100.0, s.R(3, 7) = c.at, s.R(3, 19) = 0.0;
-    pointAtLength(t.run, 3, c.k);
+    pointAtLength(t.run, 3, c.check);
     const bool found = t.listingUtf8().find(" EL    3. LENGDE ANGITT") != std::string::npos;
     EXPECT_EQ(found, c.reported) << t.listingUtf8();
     EXPECT_DOUBLE_EQ(s.R(3, 24), c.at);  // placed all the same
@@ -465,7 +470,7 @@ TEST(PointAtLength, TraceLines) {
   s.printSwitch = -0.5;
   s.cur = 6;
   s.R(2, 2) = kInfiniteRadius, s.R(2, 3) = 250.0, s.R(2, 4) = 100.0, s.R(2, 22) = 40.0, s.R(2, 7) = 20.0;
-  pointAtLength(t.run, 2, 1);
+  pointAtLength(t.run, 2, LengthCheck::Accept);
   const std::string got = t.listingUtf8();
   EXPECT_EQ(got.rfind("\n ***FIXP       2       1\n\n ***KWE      500.00000       2       6\n", 0), 0u) << got;
   EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 2 + 2 + 3);

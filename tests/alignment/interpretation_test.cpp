@@ -199,7 +199,7 @@ TEST(ClothoidBetweenEnds, ClothoidThroughTwoPoints) {
 
     // FIXP places points from what clothoidBetweenEnds leaves: a third of the way along.
     s.R(4, 7) = len / 3.0;
-    pointAtLength(t.run, 4, 0);
+    pointAtLength(t.run, 4, liro::alignment::LengthCheck::Report);
     const double k1 = curvature(c.rBeg), k2 = curvature(c.rEnd);
     const Pose p = alongClothoid(start, k1, k1 + (k2 - k1) / 3.0, len / 3.0);
     EXPECT_NEAR(s.R(4, 23), p.y, 1e-7);

@@ -1,8 +1,10 @@
 // Program 2104 on random roads: the road's elements and crossing side roads
 // (lines and arcs) as table-10 cards, intersections of the road's shifted
-// elements with the shifted crossing elements, the approximate points a few
-// metres off.  Every printed point, station, foot, offset and direction is
-// compared with the crossing of the two shifted curves solved here.
+// elements with the shifted crossing elements, the approximate points up to
+// 8 m off in each coordinate (some 40 m off make the iteration fail at its
+// first comparison, as its gap rule says).  Every printed point, station,
+// foot, offset and direction is compared with the crossing of the two
+// shifted curves solved here.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -49,7 +51,8 @@ struct Case {
 Case drawCase(Dice& dice) {
   Case c;
   c.road = drawRoad(dice, dice.integer(1, 3));
-  const int n = dice.integer(3, 8);
+  // Now and then more than a result page (12) and a control-listing section (9).
+  const int n = dice.chance(0.2) ? dice.integer(13, 30) : dice.integer(3, 8);
   for (int k = 0; k < n; ++k) {
     const Elem& re = c.road.els[dice.integer(0, static_cast<int>(c.road.els.size()) - 1)];
     const double s = re.length * dice.uniform(0.05, 0.95);
@@ -59,6 +62,9 @@ Case drawCase(Dice& dice) {
     x.nr = 901 + k;
     x.length = mm(dice.uniform(60.0, 250.0));
     if (dice.chance(0.3)) x.rBeg = x.rEnd = std::round(dice.uniform(80.0, 600.0)) * dice.sign();
+    // Arcs well short of a half circle: near one, the centre found from a
+    // chord rounded to millimetres moves by centimetres.
+    if (x.rBeg != 0.0) x.length = mm(std::min(x.length, 0.8 * M_PI * std::fabs(x.rBeg)));
     const double f = dice.chance(0.2) ? dice.uniform(0.0, 0.05) : dice.uniform(0.2, 0.8);  // side road from the edge
     x.begin = at;
     x.begin = x.at(-f * x.length);
@@ -82,7 +88,7 @@ Case drawCase(Dice& dice) {
     is.sBase = roadIsBase ? s1 : s2;
     is.sSide = roadIsBase ? s2 : s1;
     const P2 p = road.point(s1);
-    is.approx = {mm(p.x + dice.uniform(-3.0, 3.0)), mm(p.y + dice.uniform(-3.0, 3.0))};
+    is.approx = {mm(p.x + dice.uniform(-8.0, 8.0)), mm(p.y + dice.uniform(-8.0, 8.0))};
     c.xs.push_back(is);
   }
   return c;
@@ -141,8 +147,10 @@ void checkElement(const char* what, const OffsetElem& oe, double s, const std::v
   // Before the element's begin both directions are printed turned round.
   const double turn = s < 0.0 ? 200.0 : 0.0;
   if (std::fabs(s) > 0.01) {
-    EXPECT_NEAR(gradDiff(v[5], grads(foot.dir) + turn), 0.0, kDir) << context;
-    EXPECT_NEAR(gradDiff(v[6], grads(oe.dir(s)) + turn), 0.0, kDir) << context;
+    // (a millimetre at the ends of a short element turns it)
+    const double tol = kDir + grads(0.0015 / oe.e.length);
+    EXPECT_NEAR(gradDiff(v[5], grads(foot.dir) + turn), 0.0, tol) << context << " element " << oe.e.nr;
+    EXPECT_NEAR(gradDiff(v[6], grads(oe.dir(s)) + turn), 0.0, tol) << context << " element " << oe.e.nr;
   }
   (void)point;
 }

@@ -31,6 +31,8 @@ struct Case {
   // of them moved sideways by `shift` metres, numbered from 501 and stationed
   // on its own, as the cards of a second road beside the first.
   std::vector<Elem> adj;
+  int startElement = -1;  // table 4 from this element (index) on, or from firstStation
+  int gap = -1;           // an element (index) the adjusted line leaves out: two chains
   bool separate = false;
   double shift = 0.0;
 };
@@ -53,6 +55,8 @@ Case drawCase(Dice& dice) {
   }
   for (int i = 0; i < n; ++i) c.sideValue.push_back(dice.chance(0.8) ? 0.0 : mm(dice.uniform(-2.0, 2.0)));
   c.adj.assign(c.road.els.begin() + c.first, c.road.els.begin() + c.last + 1);
+  if (c.last - c.first >= 2 && dice.chance(0.25)) c.gap = dice.integer(c.first + 1, c.last - 1);
+  if (dice.chance(0.3)) c.startElement = dice.integer(0, c.first);
   if (dice.chance(0.3)) {
     c.separate = true;
     c.shift = dice.sign() * dice.uniform(8.0, 25.0);
@@ -97,6 +101,7 @@ std::string mainlineJob(const Case& c, bool withCards, bool falling = false) {
   if (withCards) d += table10Cards(c.road.els, falling);
   if (withCards && c.separate) d += table10Cards(c.adj, falling);
   for (int i = c.first; i <= c.last; ++i) {
+    if (i == c.gap) continue;
     const OffsetElem a = adjusted(c, i);
     d += "1 " + std::to_string(a.e.nr) + " " + num(a.d1) + " " + num(a.d2) + "\n";
   }
@@ -106,7 +111,12 @@ std::string mainlineJob(const Case& c, bool withCards, bool falling = false) {
     d += "4 " + num(std::floor(fallingStation(c.road.startStation) / c.interval) * c.interval) + " 0 " +
          num(-c.interval) + " 0\n";
   } else {
-    d += "4 " + num(c.firstStation) + " 0 " + num(c.interval) + " 0\n";
+    if (c.startElement >= 0) {
+      // From an element on: the first multiple of the interval beyond its begin.
+      d += "4 0 " + std::to_string(c.road.els[c.startElement].nr) + " " + num(c.interval) + " 0\n";
+    } else {
+      d += "4 " + num(c.firstStation) + " 0 " + num(c.interval) + " 0\n";
+    }
   }
   for (const Single& s : c.singles)
     d += "2 " + std::to_string(s.element) + " " + std::to_string(s.point) + " " + num(s.p.x) + " " + num(s.p.y) + "\n";
@@ -119,6 +129,7 @@ std::string mainlineJob(const Case& c, bool withCards, bool falling = false) {
 bool adjustedPoint(const Case& c, const Pose& m, int& row, double& t) {
   double nearest = 1e300;
   for (int i = c.first; i <= c.last; ++i) {
+    if (i == c.gap) continue;
     const OffsetElem a = adjusted(c, i);
     if (dist(pos(m), pos(a.e.at(a.e.length / 2))) > a.e.length / 2 + 1000.0) continue;
     double s = footOn(a.e, pos(m)).s;
@@ -155,7 +166,7 @@ constexpr double kPos = 0.004;
 double dirTolerance(const Elem& e) { return 0.003 + grads(0.0015 / e.length); }
 
 TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
-  int pairs = 0, singles = 0, failedCases = 0, separatePairs = 0, fallingPairs = 0;
+  int pairs = 0, singles = 0, failedCases = 0, separatePairs = 0, fallingPairs = 0, twoChains = 0;
   // Seeds 1-90, and roads found by longer runs: 1019 and 1052 bend back
   // on themselves past the adjusted line's end, 3079 begins its adjusted line
   // at the end of a long clothoid.
@@ -262,7 +273,8 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
       if (!otherSide) {
         EXPECT_NEAR(vl.hl[1], side - c.sideValue[ei], kPos);
       }
-      EXPECT_NEAR(vl.jl[0], a.e.beginStation + t, kPos);
+      // (a second road's stations chain on through the program's own lengths)
+      EXPECT_NEAR(vl.jl[0], a.e.beginStation + t, c.separate ? 0.008 : kPos);
       EXPECT_NEAR(vl.jl[1], a.off(t), kPos);
       EXPECT_NEAR(gradDiff(vl.jl[2], grads(a.e.dir(t))), 0.0, dirTolerance(a.e));
       EXPECT_NEAR(vl.jl[3], j.x, kPos);
@@ -294,8 +306,12 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     const Elem& fa = c.road.els[c.first];
     const Elem& la = c.road.els[c.last];
     for (double st = c.firstStation; st <= c.road.endStation() + 1e-9; st += c.interval) {
+      if (c.startElement >= 0 && !falling && st <= c.road.els[c.startElement].beginStation + 1e-6) continue;
       const double margin = c.separate ? std::fabs(c.shift) + 30.0 : 1.0;
       if (st < fa.beginStation + margin || st > la.endStation() - margin) continue;
+      if (c.gap >= 0 && st > c.road.els[c.gap].beginStation - margin - 5.0 &&
+          st < c.road.els[c.gap].endStation() + margin + 5.0)
+        continue;
       bool atJunction = false;
       for (const Elem& e : c.road.els)
         if (std::fabs(st - e.beginStation) < 0.011 || std::fabs(st - e.endStation()) < 0.011) atJunction = true;
@@ -307,6 +323,7 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     }
     // An element change at every adjusted element's begin after the first.
     for (int i = c.first + 1; i <= c.last; ++i) {
+      if (i == c.gap || i == c.gap + 1) continue;  // the second chain begins with its first station
       const double b = c.adj[i - c.first].beginStation;
       const bool found = std::any_of(changes.begin(), changes.end(), [&](double x) { return std::fabs(x - b) < kPos; });
       EXPECT_TRUE(found) << context << ": no element change at " << b;
@@ -343,11 +360,13 @@ TEST(CrossCheckMainLine, RandomRoadsAdjustedLinesAndSinglePoints) {
     pairs += static_cast<int>(values.size());
     if (c.separate) separatePairs += static_cast<int>(values.size());
     if (falling) fallingPairs += static_cast<int>(values.size());
+    if (c.gap >= 0) ++twoChains;
     if (failureCount() > before && (++failedCases <= 5 || std::getenv("CROSSCHECK_DUMP"))) dumpCase("2103", seed, deck, lst);
   }
   EXPECT_GT(pairs, 2000);
   EXPECT_GT(separatePairs, 500);
   EXPECT_GT(fallingPairs, 500);
+  EXPECT_GT(twoChains, 10);
   EXPECT_GT(singles, 250);
 }
 
@@ -414,7 +433,11 @@ TEST(CrossCheckMainLine, AdjustedLineSetOutFromATraverse) {
       EXPECT_TRUE(found) << context << ": station " << st << " not set out from the traverse";
     }
     for (const SetOut& o : points) {
-      const Pose m = c.road.at(o.key);
+      // The station to the printed 0.01: an element begin's is its own.
+      double key = o.key;
+      for (const Elem& e : c.road.els)
+        if (std::fabs(e.beginStation - o.key) < 0.006) key = e.beginStation;
+      const Pose m = c.road.at(key);
       int row = -1;
       double t = 0.0;
       if (own) {
@@ -435,7 +458,10 @@ TEST(CrossCheckMainLine, AdjustedLineSetOutFromATraverse) {
       const P2 p = adjusted(c, row).point(t);
       EXPECT_NEAR(o.x, p.x, 0.011) << context << " station " << o.key;
       EXPECT_NEAR(o.y, p.y, 0.011) << context << " station " << o.key;
-      EXPECT_TRUE(fitsTraverse(traverse, false, o, p)) << context << " station " << o.key;
+      // With U = 2 the station printed to 0.01 places the point only to 5 mm.
+      EXPECT_TRUE(fitsTraverse(traverse, false, o, p, own ? 0.016 : 0.011))
+          << context << " station " << o.key << ": V1 " << o.v1 << " R1 " << o.r1 << " L1 " << o.l1 << " S " << o.s
+          << " X " << o.x << " / " << p.x << " Y " << o.y << " / " << p.y;
       ++checked;
     }
   }

@@ -345,7 +345,8 @@ struct SetOut {
 // The printed values against those of a traverse side from PP i to PP i+1:
 // R, L and S to the printed 0.01 (and a few millimetres of the rebuilt
 // elements), directions to what 0.01 m means at the point's distance.
-inline bool fits(bool fromReferenceSide, const SetOut& o, P2 p, P2 a, P2 b, bool withDistances = true) {
+inline bool fits(bool fromReferenceSide, const SetOut& o, P2 p, P2 a, P2 b, bool withDistances = true,
+                 double k = 0.011) {
   const double s = dist(a, b), d = std::atan2(b.y - a.y, b.x - a.x);
   const double l1 = ((p.x - a.x) * std::cos(d) + (p.y - a.y) * std::sin(d));
   const double off = -(p.x - a.x) * std::sin(d) + (p.y - a.y) * std::cos(d);
@@ -355,7 +356,6 @@ inline bool fits(bool fromReferenceSide, const SetOut& o, P2 p, P2 a, P2 b, bool
     v1 = grads(std::atan2(p.y - a.y, p.x - a.x) - d);
     v2 = grads(std::atan2(p.y - b.y, p.x - b.x) - d - M_PI);
   }
-  const double k = 0.011;
   const auto angleOk = [&](double printed, double expected, double r) {
     if (r < 0.02) return true;  // at the side's end: no direction to speak of
     return std::fabs(gradDiff(printed, expected)) < grads(std::atan2(k, r)) + 0.001;
@@ -367,9 +367,10 @@ inline bool fits(bool fromReferenceSide, const SetOut& o, P2 p, P2 a, P2 b, bool
 
 
 // Whether one of the traverse's sides gives the printed values.
-inline bool fitsTraverse(const std::vector<TraversePoint>& t, bool fromReferenceSide, const SetOut& o, P2 p) {
+inline bool fitsTraverse(const std::vector<TraversePoint>& t, bool fromReferenceSide, const SetOut& o, P2 p,
+                         double k = 0.011) {
   for (std::size_t i = 0; i + 1 < t.size(); ++i)
-    if (fits(fromReferenceSide, o, p, t[i].p, t[i + 1].p)) return true;
+    if (fits(fromReferenceSide, o, p, t[i].p, t[i + 1].p, true, k)) return true;
   return false;
 }
 

@@ -106,7 +106,10 @@ std::string traverseJob(const Case& c, bool withCards, bool falling = false) {
   if (c.chordInterval != 0.0) d += "4 " + num(sign * c.chordInterval) + "\n";
   for (std::size_t i = 0; i < c.profiles.size(); i += 5) {
     d += "5";
-    for (std::size_t k = i; k < std::min(i + 5, c.profiles.size()); ++k) d += " " + num(st(c.profiles[k]));
+    for (std::size_t k = i; k < std::min(i + 5, c.profiles.size()); ++k) {
+      d += ' ';
+      d += num(st(c.profiles[k]));
+    }
     d += "\n";
   }
   for (std::size_t i = 0; i < c.road.els.size(); ++i)
@@ -119,7 +122,7 @@ std::string traverseJob(const Case& c, bool withCards, bool falling = false) {
 
 
 TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
-  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0, fallingJobs = 0, tangentChecked = 0;
+  int lineChecked = 0, singleChecked = 0, failedCases = 0, profileJobs = 0, profilePoints = 0, rangeChecked = 0, fallingJobs = 0, tangentChecked = 0, chordSidesChecked = 0, headersChecked = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     Dice dice((seed + seedShift()) * 15485863u + 11u);
     const Case c = drawCase(dice);
@@ -135,6 +138,11 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
     const int before = failureCount();
     const std::vector<std::string> ls = lines(lst);
     std::vector<SetOut> linePoints, singlePoints, chordPoints, fromChords;
+    struct ChordSide {
+      double from, to, direction, distance;
+    };
+    std::vector<ChordSide> chordSides;
+    double recordStation = 0.0;
     int noData = 0;
     enum class Part { None, Single, Line, Chord, ChordLine } part = Part::None;
     bool inJob = false;
@@ -152,6 +160,16 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       const std::vector<double> b = numbers(ls[i + 1]), c3 = numbers(ls[i + 2]);
       if (part == Part::Chord && chordLine && a.size() == 7) a.pop_back();  // the element's side offset
       if (part == Part::ChordLine) {
+        // Chord-point blocks: " K" station ..., then lines of a direction,
+        // a distance, "K" and the station of a neighbouring chord point.
+        if (chordLine) recordStation = std::atof(l.c_str() + 2);
+        {
+          std::istringstream in(l);
+          std::vector<std::string> w;
+          for (std::string t; in >> t;) w.push_back(t);
+          if (w.size() == 4 && w[2] == "K" && !numbers(w[0]).empty() && !numbers(w[1]).empty())
+            chordSides.push_back({recordStation, std::atof(w[3].c_str()), std::atof(w[0].c_str()), std::atof(w[1].c_str())});
+        }
         if (a.size() == 1 && b.size() == 5 && c3.size() == 3) {
           fromChords.push_back({b[0], b[1], 0.0, b[2], b[3], b[4], c3[0], 0.0, c3[1], c3[2]});
           i += 2;
@@ -167,6 +185,60 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
       }
     }
     EXPECT_EQ(noData, 0) << context << ": points without setting-out data";
+    // Traverse-point headers: " PP" k, direction and distance to a neighbour,
+    // "PP" and its number, X of k; then direction, distance, "PP", number, Y
+    // of k (or Y alone).  In the traverse parts only.
+    {
+      Part at = Part::None;
+      const auto pointOf = [&](int number) -> const TraversePoint* {
+        for (const TraversePoint& t : c.traverse)
+          if (t.number == number) return &t;
+        return nullptr;
+      };
+      const auto neighbour = [&](const TraversePoint& k, const std::vector<std::string>& w, std::size_t from) {
+        const TraversePoint* n = pointOf(std::atoi(w[from + 3].c_str()));
+        if (!n) {
+          ADD_FAILURE() << "no traverse point " << w[from + 3];
+          return;
+        }
+        const double d = dist(k.p, n->p);
+        EXPECT_NEAR(std::atof(w[from + 1].c_str()), d, 0.006);
+        if (d > 0.0) {
+          EXPECT_NEAR(gradDiff(std::atof(w[from].c_str()), grads(std::atan2(n->p.y - k.p.y, n->p.x - k.p.x))), 0.0,
+                      0.0011);
+        }
+        ++headersChecked;
+      };
+      for (std::size_t i = 0; i + 1 < ls.size(); ++i) {
+        const std::string& l = ls[i];
+        if (l.find("LIRO-2102") != std::string::npos) at = Part::None;
+        if (l.find("UTSETTING AV ENKELTPUNKT") != std::string::npos) at = Part::Single;
+        if (l.find("UTSETTING AV LINJE FRA POLYGONDRAG") != std::string::npos) at = Part::Line;
+        if (l.find("UTSETTING AV KORDEPUNKT") != std::string::npos) at = Part::Chord;
+        if (l.find("UTSETTING AV LINJE FRA KORDEPUNKT") != std::string::npos) at = Part::ChordLine;
+        if (at == Part::None || at == Part::ChordLine || l.rfind(" PP", 0) != 0) continue;
+        std::istringstream a(l), b(ls[i + 1]);
+        std::vector<std::string> wa, wb;
+        for (std::string w; a >> w;) wa.push_back(w);
+        for (std::string w; b >> w;) wb.push_back(w);
+        if (wa.size() != 7 || wa[0] != "PP" || wa[4] != "PP") continue;
+        const TraversePoint* k = pointOf(std::atoi(wa[1].c_str()));
+        SCOPED_TRACE(context + " header of PP " + wa[1]);
+        if (!k) {
+          ADD_FAILURE() << "no such traverse point";
+          continue;
+        }
+        EXPECT_NEAR(std::atof(wa[6].c_str()), k->p.x, 0.0006);
+        neighbour(*k, wa, 2);
+        if (wb.size() == 5 && wb[2] == "PP") {
+          EXPECT_NEAR(std::atof(wb[4].c_str()), k->p.y, 0.0006);
+          neighbour(*k, wb, 0);
+        } else if (wb.size() == 1) {
+          EXPECT_NEAR(std::atof(wb[0].c_str()), k->p.y, 0.0006);
+        }
+        ++i;
+      }
+    }
     // Tangent-point lines: " T" station "ELNR" number letter "=" value X, then
     // Y alone or "ELNR" number letter "=" value Y (the element that begins).
     for (std::size_t i = 0; i + 1 < ls.size(); ++i) {
@@ -212,7 +284,26 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
     if (falling) {
       for (std::vector<SetOut>* list : {&linePoints, &chordPoints, &fromChords})
         for (SetOut& o : *list) o.key = fallingStation(o.key);
+      for (ChordSide& k : chordSides) k.from = fallingStation(k.from), k.to = fallingStation(k.to);
       ++fallingJobs;
+    }
+    // The chord sides of the chord-point blocks: direction and distance from
+    // one chord point to its neighbour, both points where the road has them.
+    const auto chordPointAt = [&](double st) {
+      const int ei = c.road.elementAt(st);
+      const OffsetElem oe = offsetElem(c, ei);
+      return oe.point(st - oe.e.beginStation);
+    };
+    for (const ChordSide& k : chordSides) {
+      const P2 a = chordPointAt(k.from), b = chordPointAt(k.to);
+      const double d = dist(a, b);
+      SCOPED_TRACE(context + " chord side " + std::to_string(k.from) + " - " + std::to_string(k.to));
+      EXPECT_NEAR(k.distance, d, 0.011);
+      if (d > 0.02) {
+        EXPECT_NEAR(gradDiff(k.direction, grads(std::atan2(b.y - a.y, b.x - a.x))), 0.0,
+                    grads(std::atan2(0.011, d)) + 0.001);
+      }
+      ++chordSidesChecked;
     }
 
     // Set-out points of the line: the station to the printed 0.01 is a
@@ -334,6 +425,8 @@ TEST(CrossCheckTraverse, RandomRoadsFromTraverses) {
   EXPECT_GT(rangeChecked, 150);
   EXPECT_GT(fallingJobs, 20);
   EXPECT_GT(tangentChecked, 500);
+  EXPECT_GT(chordSidesChecked, 1000);
+  EXPECT_GT(headersChecked, 2000);
   EXPECT_GT(profilePoints, 2000);
   EXPECT_GT(singleChecked, 800);
 }

@@ -25,7 +25,7 @@ constexpr int kMaxRestarts = 3;
 constexpr int kMaxOneSidedTrials = 35;
 // Belt and braces over both series, which are bounded by their own rules.
 constexpr int kTrialCap = 400;
-// approximateRadiusGapMethod past its own convergence: trials while they get closer, and how close.
+// Both series past their own convergence: trials while they get closer, and how close.
 constexpr int kPolishTrials = 8;
 constexpr double kPolished = 1e-7;
 
@@ -39,6 +39,42 @@ void follow(Storage& s, int e, int column, double tried, double r0, double r) {
   if (!isClothoid(s, e)) return;
   const double v = s.R(e, column);
   if (v == tried || v == r0) s.R(e, column) = r;
+}
+
+// Past convergence a plain secant on the radius goes on while each trial gets
+// closer to the target (at most kPolishTrials, down to kPolished), from the
+// last two successful trials (prevR, prevE) and (radius, value); the table is
+// left at the closest trial.  setUp(tried, next) prepares the trial at `next`,
+// trial(value) runs it and says whether it succeeded.
+template <class SetUp, class Trial>
+void polishRadius(Context& run, bool havePrev, double prevR, double prevE, double radius, double value,
+                  double target, const SetUp& setUp, const Trial& trial) {
+  double bestR = radius, bestMiss = std::fabs(target - value), r1 = prevR, e1 = prevE, r2 = radius, e2 = value;
+  double current = radius;
+  bool currentOk = true;
+  for (int i = 0; havePrev && i < kPolishTrials && bestMiss > kPolished; ++i) {
+    run.tick();
+    const double den = e2 - e1;
+    if (den == 0.0) break;
+    const double next = r2 + (target - e2) * (r2 - r1) / den;
+    if (!std::isfinite(next) || next == r2) break;
+    setUp(current, next);
+    current = next;
+    double e = 0.0;
+    currentOk = trial(e);
+    if (!currentOk || !(std::fabs(target - e) < bestMiss)) break;
+    bestMiss = std::fabs(target - e);
+    bestR = next;
+    r1 = r2;
+    e1 = e2;
+    r2 = next;
+    e2 = e;
+  }
+  if (current != bestR || !currentOk) {
+    setUp(current, bestR);
+    double e = 0.0;
+    trial(e);
+  }
 }
 
 }  // namespace
@@ -202,34 +238,9 @@ void approximateRadiusGapMethod(Context& run, int f, int g, int k) {
       step = series.failed(radius);
     }
     if (step.kind == TrialStep::kConverged) {
-      // Within 0.5 mm: a plain secant goes on while it gets closer; a point
-      // rounded to 1 mm on a large circle moves the radius by centimetres.
-      double bestR = radius, bestMiss = std::fabs(target - value), r1 = prevR, e1 = prevE, r2 = radius, e2 = value;
-      double current = radius;
-      bool currentOk = true;
-      for (int i = 0; havePrev && i < kPolishTrials && bestMiss > kPolished; ++i) {
-        run.tick();
-        const double den = e2 - e1;
-        if (den == 0.0) break;
-        const double next = r2 + (target - e2) * (r2 - r1) / den;
-        if (!std::isfinite(next) || next == r2) break;
-        setUp(current, next);
-        current = next;
-        double e = 0.0;
-        currentOk = runTrial(e);
-        if (!currentOk || !(std::fabs(target - e) < bestMiss)) break;
-        bestMiss = std::fabs(target - e);
-        bestR = next;
-        r1 = r2;
-        e1 = e2;
-        r2 = next;
-        e2 = e;
-      }
-      if (current != bestR || !currentOk) {
-        setUp(current, bestR);
-        double e = 0.0;
-        runTrial(e);
-      }
+      // Within 0.5 mm: a point rounded to 1 mm on a large circle still moves
+      // the radius by centimetres.
+      polishRadius(run, havePrev, prevR, prevE, radius, value, target, setUp, runTrial);
       s.status = 0;
       reportComputationError(run, 17, s.R(f, col::kElNr), s.R(g, col::kElNr));
       return;
@@ -398,35 +409,14 @@ void approximateRadiusOneSidedMethod(Context& run, int& a1, int a2, int d) {
       step = series.failed(radius);
     }
     if (step.kind == TrialStep::kConverged) {
-      // Within 0.5 mm of F's length: a plain secant goes on while it gets
-      // closer (the radius may still be decimetres off on a long arc).
-      double bestR = radius, bestMiss = std::fabs(target - length), r1 = prevR, e1 = prevE, r2 = radius,
-             e2 = length;
-      double current = radius;
-      bool currentOk = true;
-      for (int i = 0; havePrev && i < kPolishTrials && bestMiss > kPolished; ++i) {
-        run.tick();
-        const double den = e2 - e1;
-        if (den == 0.0) break;
-        const double next = r2 + (target - e2) * (r2 - r1) / den;
-        if (!std::isfinite(next) || next == r2) break;
-        setUp(current, next);
-        current = next;
+      // Within 0.5 mm of F's length: the radius may still be decimetres off
+      // on a long arc.
+      const auto trialAgain = [&](double& e) {
         oneSidedMethod(run, a1, a2, d);
-        currentOk = s.status != kNoSolution;
-        const double e = s.R(f, col::kCompLength);
-        if (!currentOk || !(std::fabs(target - e) < bestMiss)) break;
-        bestMiss = std::fabs(target - e);
-        bestR = next;
-        r1 = r2;
-        e1 = e2;
-        r2 = next;
-        e2 = e;
-      }
-      if (current != bestR || !currentOk) {
-        setUp(current, bestR);
-        oneSidedMethod(run, a1, a2, d);
-      }
+        e = s.R(f, col::kCompLength);
+        return s.status != kNoSolution;
+      };
+      polishRadius(run, havePrev, prevR, prevE, radius, length, target, setUp, trialAgain);
       s.status = 0;
       reportComputationError(run, 17, s.R(f, col::kElNr), s.R(k, col::kElNr));
       return;

@@ -31,8 +31,8 @@ constexpr double kCollapsed = 9.999999747e-05;  // C1's interval, straight K
 // point r to the right of its chain end towards K, with the direction there.
 Pose fixAndFollow(Context& run, int c, int chainRow, double r) {
   auto& s = run.alignment;
-  pointAtLength(run, c, 1);
-  return locus::shiftRight(locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), chainRow), r);
+  pointAtLength(run, c, LengthCheck::Accept);
+  return locus::shiftRight(locus::chainEnd(s, placedPoint(s, c), chainRow), r);
 }
 
 void fail25(Context& run, int c1, int np1) {
@@ -188,7 +188,7 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
       trialHigh(s) = iv1.hi;
     }
     int np1 = kBase1;
-    sampleClothoidLocus(run, c1, k, np1, first);
+    sampleClothoidLocus(run, c1, k, np1, first == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     if (s.status == kNoSolution) return;
 
     if (straight) {
@@ -201,12 +201,12 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
       trialHigh(s) = iv2.hi;
     }
     int np2 = kBase2;
-    sampleClothoidLocus(run, c2, k, np2, first);
+    sampleClothoidLocus(run, c2, k, np2, first == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     if (s.status == kNoSolution) return;
     if (pass > 1) sampleBulge(s, kBase2, 2) = bulge2;
     if (pfeil) {
-      estimateBulges(run, kBase1, np1, c1, 1);
-      estimateBulges(run, kBase2, np2, c2, 1);
+      estimateBulges(run, kBase1, np1, c1, HiddenCrossing::Skip);
+      estimateBulges(run, kBase2, np2, c2, HiddenCrossing::Skip);
       pfeil = false;
     }
 

@@ -54,7 +54,7 @@ constexpr double kGradsPerRadian = 63.662;  // for message 24
 Pose chainPose(const JoiningPoint& j) { return {j.qy, j.qx, j.u}; }
 
 // The chain row of clothoid c towards K: 94 before K, 95 after it.
-int chainRow(int c, int k) { return c < k ? 94 : 95; }
+int chainRow(int c, int k) { return c < k ? kChainFirstRow : kChainSecondRow; }
 
 // Fixes clothoid c at the trial length `l` (from its origin), returns the end
 // of its chain towards K, and leaves its two lengths in row 96 (22 from its
@@ -64,8 +64,8 @@ Pose fixClothoid(Context& run, int c, int k, double l, int dirColumn) {
   const double a = s.R(c, col::kParam);
   setSolverLength(s.R(c, col::kLBeg), std::fabs(locus::originLength(a, s.R(c, col::kRBeg)) - l));
   s.R(c, col::kDirStart) = s.R(c, dirColumn);
-  pointAtLength(run, c, 1);
-  const Pose end = locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), chainRow(c, k));
+  pointAtLength(run, c, LengthCheck::Accept);
+  const Pose end = locus::chainEnd(s, placedPoint(s, c), chainRow(c, k));
   lengthOnSecond(s) = s.R(c, col::kLEnd);
   lengthOnFirst(s) = s.R(c, col::kLBeg);
   return end;
@@ -111,7 +111,7 @@ void lineClothoidStraightK(Context& run, int c, int side, int k, const JoiningPo
   const Pose along{qc.y, qc.x, jl.u};
   double g = locus::distanceFromLine(along, jl.qy, jl.qx) / sinDelta;
   if (side == 1) g = -g;
-  s.R(96, side == 0 ? 22 : 23) = std::cos(jl.psi) * g;
+  (side == 0 ? lengthOnFirst(s) : lengthOnSecond(s)) = std::cos(jl.psi) * g;
 }
 
 // KRKL with a straight K: the tangent at the clothoid's chain end must keep
@@ -125,7 +125,7 @@ void circleClothoidStraightK(Context& run, int c, int e, int side, int k, const 
 
   run.tick();
   int np = kBase;
-  sampleClothoidLocus(run, c, k, np, 1);
+  sampleClothoidLocus(run, c, k, np, SampleInterval::FromRadii);
   if (s.status == kNoSolution) return;
   for (int j = 1; j <= np; j += 2) {
     const Pose tangent{s.R(95, j), s.R(96, j), s.R(97, j)};
@@ -173,11 +173,12 @@ void circleClothoidStraightK(Context& run, int c, int e, int side, int k, const 
 
 }  // namespace
 
-void sampleClothoidLocus(Context& run, int c, int m, int& b, int f) {
+void sampleClothoidLocus(Context& run, int c, int m, int& b, SampleInterval interval) {
   auto& s = run.alignment;
+  const bool fromRadii = interval == SampleInterval::FromRadii;
   if (s.tracing()) {
     run.listing.empty();
-    run.listing.put(Line().t(" ***KLIT").i(c, 8).i(m, 8).i(b, 8).i(f, 8));
+    run.listing.put(Line().t(" ***KLIT").i(c, 8).i(m, 8).i(b, 8).i(fromRadii ? 1 : 0, 8));
   }
   const int base = b;
   const double a = s.R(c, col::kParam);
@@ -186,7 +187,7 @@ void sampleClothoidLocus(Context& run, int c, int m, int& b, int f) {
     return;
   }
   const int rw = chainRow(c, m);
-  if (f == 1) {
+  if (fromRadii) {
     trialLow(s) = clothoidLengthFromOrigin(a, s.R(c, col::kRBeg));
     trialHigh(s) = clothoidLengthFromOrigin(a, s.R(c, col::kREnd));
   }
@@ -196,7 +197,7 @@ void sampleClothoidLocus(Context& run, int c, int m, int& b, int f) {
   int n = 5;
   s.R(c, col::kDirStart) = s.R(c, col::kOffDirStart);
   const RowSnapshot saved = placementOf(s, c);
-  if (f == 1) {
+  if (fromRadii) {
     // Step-size test at the sharp end: the difference between arc and chord
     // of the outermost step.
     double step = 0.0, r = 0.0;
@@ -220,9 +221,9 @@ void sampleClothoidLocus(Context& run, int c, int m, int& b, int f) {
     const double l = a * std::sqrt(2.0 * tau);
     s.R(base, j) = l;
     s.R(c, col::kLBeg) = std::fabs(l0 - l) + 0.000001;
-    pointAtLength(run, c, 1);
+    pointAtLength(run, c, LengthCheck::Accept);
     if (c != m) {
-      const Pose end = locus::chainEnd(s, s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), rw);
+      const Pose end = locus::chainEnd(s, placedPoint(s, c), rw);
       const Pose centre = locus::shiftRight(end, s.R(m, col::kRBeg));
       s.R(c, col::kPointOffY) = centre.y;
       s.R(c, col::kPointOffX) = centre.x;
@@ -235,11 +236,11 @@ void sampleClothoidLocus(Context& run, int c, int m, int& b, int f) {
   }
 }
 
-void estimateBulges(Context& run, int b, int np, int c, int f) {
+void estimateBulges(Context& run, int b, int np, int c, HiddenCrossing hidden) {
   auto& s = run.alignment;
   if (s.tracing()) {
     run.listing.empty();
-    run.listing.put(Line().t(" ***PFEIL").i(b, 8).i(np, 8).i(c, 8).i(f, 8));
+    run.listing.put(Line().t(" ***PFEIL").i(b, 8).i(np, 8).i(c, 8).i(hidden == HiddenCrossing::Look ? 0 : 1, 8));
   }
   const double a = s.R(c, col::kParam);
   const auto radius = [&](int j) { return s.R(b, j) == 0.0 ? 100000.0 : a * a / s.R(b, j); };
@@ -249,7 +250,7 @@ void estimateBulges(Context& run, int b, int np, int c, int f) {
     const double den = (radius(j - 2) + radius(j)) * 3.0;
     s.R(b, j - 1) = den == 0.0 ? 0.0 : std::fabs(dl * chord / den);
   }
-  if (f != 0) return;
+  if (hidden == HiddenCrossing::Skip) return;
 
   int remembered = 0;
   for (int j = 3; j <= np; j += 2) {
@@ -356,7 +357,7 @@ void connectLineClothoid(Context& run, int e1, int e2, int k) {
     }
     run.tick();
     np = kBase;
-    sampleClothoidLocus(run, c, k, np, pass == 1 ? 1 : 0);
+    sampleClothoidLocus(run, c, k, np, pass == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     if (s.status == kNoSolution) return;
     for (int j = 1; j <= np; j += 2) s.R(100, j) = locus::distanceFromLine(p, s.R(95, j), s.R(96, j));
 
@@ -378,7 +379,7 @@ void connectLineClothoid(Context& run, int e1, int e2, int k) {
       }
     }
     if (jb == 0) {
-      estimateBulges(run, kBase, np, c, 0);
+      estimateBulges(run, kBase, np, c, HiddenCrossing::Look);
       if (s.status == kNoSolution) return;
       continue;
     }
@@ -390,7 +391,7 @@ void connectLineClothoid(Context& run, int e1, int e2, int k) {
   }
   double g = (z.y - p.y) * std::sin(p.dir) + (z.x - p.x) * std::cos(p.dir);
   if (side == 1) g = -g;
-  s.R(96, side == 0 ? 22 : 23) = std::cos(jl.psi) * g;
+  (side == 0 ? lengthOnFirst(s) : lengthOnSecond(s)) = std::cos(jl.psi) * g;
 }
 
 void connectCircleClothoid(Context& run, int e1, int e2, int k) {
@@ -426,7 +427,7 @@ void connectCircleClothoid(Context& run, int e1, int e2, int k) {
     }
     run.tick();
     np = kBase;
-    sampleClothoidLocus(run, c, k, np, pass == 1 ? 1 : 0);
+    sampleClothoidLocus(run, c, k, np, pass == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     if (s.status == kNoSolution) return;
     for (int j = 1; j <= np; j += 2) s.R(100, j) = std::hypot(s.R(95, j) - cy, s.R(96, j) - cx) - d0;
 
@@ -451,11 +452,11 @@ void connectCircleClothoid(Context& run, int e1, int e2, int k) {
     }
     if (narrowed) continue;
     if (jb == 0) {
-      estimateBulges(run, kBase, np, c, 0);
+      estimateBulges(run, kBase, np, c, HiddenCrossing::Look);
       if (s.status == kNoSolution) return;
       continue;
     }
-    if (pass == 1) estimateBulges(run, kBase, np, c, 1);
+    if (pass == 1) estimateBulges(run, kBase, np, c, HiddenCrossing::Skip);
     const Pose end = fixClothoid(run, c, k, lStar, col::kDirEnd);
     saved.restore(s);
     z = locus::shiftRight(end, r);

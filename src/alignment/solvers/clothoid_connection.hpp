@@ -23,6 +23,7 @@
 
 #include <array>
 
+#include "alignment/geometry.hpp"
 #include "alignment/storage.hpp"
 #include "alignment/context.hpp"
 
@@ -40,14 +41,19 @@ void connectLineClothoid(Context& run, int e1, int e2, int k);
 // No solution: status 1000 with message 21.
 void connectCircleClothoid(Context& run, int e1, int e2, int k);
 // KLIT: samples clothoid c for the middle element m into the table at base row b
-// (in: base row; out: last sample column).  f = 1: trial interval from the
-// clothoid's radii, else from R(97,2..3).  A parameter of 0: status 1000, no
+// (in: base row; out: last sample column), over the interval `interval` says
+// (SampleInterval below).  A parameter of 0: status 1000, no
 // samples.  Leaves c's columns 5..24 as it found them (column 17 := 19).
-void sampleClothoidLocus(Context& run, int c, int m, int& b, int f);
+// The trial interval of the samples: from the clothoid's radii, or the trial
+// interval of the search (trialLow, trialHigh).  The trace prints 1 / 0.
+enum class SampleInterval { FromRadii, FromTrial };
+void sampleClothoidLocus(Context& run, int c, int m, int& b, SampleInterval interval);
 // PFEIL: bulge estimates for the table at base row b, last column np, clothoid c.
-// f = 0 also looks for a crossing hidden between samples: sets the trial
-// interval, or status 1000 with message 21 when there is none.
-void estimateBulges(Context& run, int b, int np, int c, int f);
+// HiddenCrossing::Look also looks for a crossing hidden between samples: sets
+// the trial interval, or status 1000 with message 21 when there is none.  The
+// trace prints Look as 0, Skip as 1.
+enum class HiddenCrossing { Look, Skip };
+void estimateBulges(Context& run, int b, int np, int c, HiddenCrossing hidden);
 // NATE: of the sample intervals ending at j1 and j2 (table at row 94, each with a
 // change of sign), leaves in j1 the one whose tangent passes nearer K's given
 // point (row 99); ties keep j1.
@@ -78,6 +84,10 @@ struct Pose {
 // The end of the chain whose offsets are in row `row` (22 along, 23 across to
 // the right, 24 turn), started at (y, x) in direction t.
 Pose chainEnd(const Storage& s, double y, double x, double t, int row);
+// The same from the offset point and direction pointAtLength left.
+inline Pose chainEnd(const Storage& s, const PointAtLength& from, int row) {
+  return chainEnd(s, from.offY, from.offX, from.dir, row);
+}
 // The point r to the right of a pose (a circle's centre for a signed radius).
 Pose shiftRight(const Pose& p, double r);
 // Signed distance of (y, x) from the line through p in p's direction, right

@@ -157,7 +157,7 @@ bool fixOtherSide(Context& run, int e, bool afterGap, const ChainEnds& chain) {
     acceptLengthOnOne(run, e, GapSide::Before);
   }
   if (s.status == kNoSolution) return false;
-  pointAtLength(run, e, 1);
+  pointAtLength(run, e, LengthCheck::Accept);
   storeFixedElement(run, e, afterGap ? chain.last : chain.first);
   return true;
 }
@@ -173,7 +173,7 @@ bool fixCombination(Context& run, int e1, int e2, bool firstSide, const ChainEnd
     lengthOnSecond(s) = 0.0;
     acceptConnectionLengths(run, e1, e2);
     if (s.status == kNoSolution) return false;
-    pointAtLength(run, e1, 1);
+    pointAtLength(run, e1, LengthCheck::Accept);
     storeFixedElement(run, e1, chain.first);
     chainInside(run, chain.first, chain.last, 1);
     return fixOtherSide(run, e2, true, chain);
@@ -183,7 +183,7 @@ bool fixCombination(Context& run, int e1, int e2, bool firstSide, const ChainEnd
   lengthOnSecond(s) = check;
   acceptConnectionLengths(run, e1, e2);
   if (s.status == kNoSolution) return false;
-  pointAtLength(run, e2, 1);
+  pointAtLength(run, e2, LengthCheck::Accept);
   storeFixedElement(run, e2, chain.last);
   chainInside(run, chain.last, chain.first, -1);
   return fixOtherSide(run, e1, false, chain);
@@ -347,15 +347,16 @@ void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const Ch
   const int e1 = backward ? e2in : e1in;  // the reference element
   const int e2 = backward ? e1in : e2in;  // the circle the chain must end on
   const int head = backward ? chain.last : chain.first;
-  const int c = backward ? 9 : 5;
+  const int yCol = backward ? col::kYEnd : col::kYStart;
+  const int xCol = backward ? col::kXEnd : col::kXStart;
 
   double yr = 0.0, xr = 0.0, tr = 0.0, psi = 0.0, aT = 0.0, dT = 0.0;
   const bool lineRef = isLine(s, e1);
   if (lineRef) {
     const double t = s.R(e1, backward ? col::kOffDirEnd : col::kOffDirStart);
     const double off = s.R(e1, backward ? col::kSEnd : col::kSBeg);
-    yr = s.R(e1, c) + off * std::cos(t);
-    xr = s.R(e1, c + 1) - off * std::sin(t);
+    yr = s.R(e1, yCol) + off * std::cos(t);
+    xr = s.R(e1, xCol) - off * std::sin(t);
     psi = offsetSlope(s, e1);
     tr = t + psi;
     const double dy = s.R(e2, col::kCentreY) - yr, dx = s.R(e2, col::kCentreX) - xr;
@@ -373,8 +374,8 @@ void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const Ch
     s.R(k, col::kParam) = 0.0;
     s.R(k + 1, col::kParam) = 0.0;
   }
-  s.R(head, c) = yr;
-  s.R(head, c + 1) = xr;
+  s.R(head, yCol) = yr;
+  s.R(head, xCol) = xr;
   s.R(head, backward ? col::kDirEnd : col::kDirStart) = tr;
 
   const double m = s.R(e2, col::kRBeg) - s.R(e2, col::kSBeg);
@@ -483,6 +484,27 @@ void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const Ch
 
 // --- clothoidParameterMethod -------------------------------------------------------------------
 
+namespace {
+
+// Two fixed lines e1 and e2: the clothoid shift between their offset lines,
+// each through its given point; the shift is measured along e1 itself.
+void shiftBetweenTwoLines(Context& run, int e1, int e2, int k, const ChainEnds& chain) {
+  auto& s = run.alignment;
+  const double t1 = s.R(e1, col::kOffDirStart), s1 = s.R(e1, col::kSBeg);
+  const double psi1 = offsetSlope(s, e1);
+  lineY(s, kFirstLineRow) = s.R(e1, col::kYStart) + s1 * std::cos(t1);
+  lineX(s, kFirstLineRow) = s.R(e1, col::kXStart) - s1 * std::sin(t1);
+  lineDir(s, kFirstLineRow) = t1 + psi1;
+  const double t2 = s.R(e2, col::kOffDirEnd), s2 = s.R(e2, col::kSEnd);
+  lineY(s, kSecondLineRow) = s.R(e2, col::kYEnd) + s2 * std::cos(t2);
+  lineX(s, kSecondLineRow) = s.R(e2, col::kXEnd) - s2 * std::sin(t2);
+  lineDir(s, kSecondLineRow) = t2 + offsetSlope(s, e2);
+  clothoidShiftBetweenLines(run, k, chain);
+  lengthOnFirst(s) = std::cos(std::fabs(psi1)) * lengthOnFirst(s);
+}
+
+}  // namespace
+
 void clothoidParameterMethod(Context& run, int f, int g, int k) {
   auto& s = run.alignment;
   trace3(run, " ***MET3", f, g, k);
@@ -513,15 +535,9 @@ void clothoidParameterMethod(Context& run, int f, int g, int k) {
   }
 
   // Every combination starts from the table as it is now.
-  RowSnapshot before;
-  for (int r = 1; r <= std::min(s.n, kMaxElements); ++r) before.save(s, r);
-  for (int r = 94; r <= 99; ++r) before.save(s, r);
-  const int savedBefore = s.savedBefore, savedAfter = s.savedAfter;
-  const auto restore = [&] {
-    before.restore(s);
-    s.savedBefore = savedBefore;
-    s.savedAfter = savedAfter;
-  };
+  AttemptSnapshot before;
+  before.save(s);
+  const auto restore = [&] { before.restore(s); };
 
   struct Combination {
     int e1, e2, product;
@@ -536,22 +552,9 @@ void clothoidParameterMethod(Context& run, int f, int g, int k) {
     if (select > 8) select = 6;
     bool firstSide = true;
     switch (select) {
-      case 2: {
-        // Two lines: their offset lines, each through its given point.
-        const int e1 = comb.e1, e2 = comb.e2;
-        const double t1 = s.R(e1, col::kOffDirStart), s1 = s.R(e1, col::kSBeg);
-        const double psi1 = offsetSlope(s, e1);
-        lineY(s, kFirstLineRow) = s.R(e1, col::kYStart) + s1 * std::cos(t1);
-        lineX(s, kFirstLineRow) = s.R(e1, col::kXStart) - s1 * std::sin(t1);
-        lineDir(s, kFirstLineRow) = t1 + psi1;
-        const double t2 = s.R(e2, col::kOffDirEnd), s2 = s.R(e2, col::kSEnd);
-        lineY(s, kSecondLineRow) = s.R(e2, col::kYEnd) + s2 * std::cos(t2);
-        lineX(s, kSecondLineRow) = s.R(e2, col::kXEnd) - s2 * std::sin(t2);
-        lineDir(s, kSecondLineRow) = t2 + offsetSlope(s, e2);
-        clothoidShiftBetweenLines(run, k, chain);
-        lengthOnFirst(s) = std::cos(std::fabs(psi1)) * lengthOnFirst(s);
+      case 2:
+        shiftBetweenTwoLines(run, comb.e1, comb.e2, k, chain);
         break;
-      }
       case 3:
       case 5:
         clothoidParameterToCircle(run, comb.e1, comb.e2, k, chain);
@@ -612,7 +615,7 @@ void placeAtGivenLength(Context& run, int a1, int a2, int d) {
       } else {
         s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
       }
-      pointAtLength(run, f, 0);
+      pointAtLength(run, f, LengthCheck::Report);
       radiusAtConnection(s, f, d > 0);
     } else {
       double len = s.R(f, col::kLengthCopy);
@@ -627,14 +630,14 @@ void placeAtGivenLength(Context& run, int a1, int a2, int d) {
         s.R(f, col::kLEnd) = len;
         s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
       }
-      pointAtLength(run, f, 1);
+      pointAtLength(run, f, LengthCheck::Accept);
     }
   } else if (d > 0) {
     const int c = runEnd(run, f);
     if (!isMarker011(s.R(c, col::kLEnd))) {
       f = c;
       s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
-      pointAtLength(run, f, 0);
+      pointAtLength(run, f, LengthCheck::Report);
       radiusAtConnection(s, f, d > 0);
     } else {
       first = c;
@@ -648,13 +651,13 @@ void placeAtGivenLength(Context& run, int a1, int a2, int d) {
       f = cut.element;
       s.R(f, col::kLBeg) = cut.length;
       s.R(f, col::kDirStart) = s.R(f, col::kOffDirStart);
-      pointAtLength(run, f, cut.atBoundary ? 1 : 0);
+      pointAtLength(run, f, cut.atBoundary ? LengthCheck::Accept : LengthCheck::Report);
       radiusAtConnection(s, f, d > 0);
     }
   } else {
     if (!isMarker011(s.R(f, col::kLEnd))) {
       s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
-      pointAtLength(run, f, 0);
+      pointAtLength(run, f, LengthCheck::Report);
       radiusAtConnection(s, f, d > 0);
     } else {
       // The length in column 7 of the run's first element runs back from the run's end.
@@ -670,7 +673,7 @@ void placeAtGivenLength(Context& run, int a1, int a2, int d) {
       s.R(f, col::kLEnd) = cut.length;
       s.R(f, col::kLBeg) = 0.0;
       s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
-      pointAtLength(run, f, cut.atBoundary ? 1 : 0);
+      pointAtLength(run, f, cut.atBoundary ? LengthCheck::Accept : LengthCheck::Report);
       radiusAtConnection(s, f, d > 0);
     }
   }
@@ -687,11 +690,13 @@ void placeAtGivenLength(Context& run, int a1, int a2, int d) {
   s.R(k, col::kDirEnd) = t;
   s.R(k, col::kOffDirStart) = t;
   s.R(k, col::kOffDirEnd) = t;
-  const int a = d > 0 ? 5 : 9, b = d > 0 ? 9 : 5;
-  s.R(k, col::kCentreY) = s.R(k, a) + s.R(k, col::kRBeg) * std::cos(t);
-  s.R(k, col::kCentreX) = s.R(k, a + 1) - s.R(k, col::kRBeg) * std::sin(t);
-  s.R(k, b) = s.R(k, a);
-  s.R(k, b + 1) = s.R(k, a + 1);
+  // The point K is set down at: its start forward, its end backward.
+  const int atY = d > 0 ? col::kYStart : col::kYEnd, atX = d > 0 ? col::kXStart : col::kXEnd;
+  const int otherY = d > 0 ? col::kYEnd : col::kYStart, otherX = d > 0 ? col::kXEnd : col::kXStart;
+  s.R(k, col::kCentreY) = s.R(k, atY) + s.R(k, col::kRBeg) * std::cos(t);
+  s.R(k, col::kCentreX) = s.R(k, atX) - s.R(k, col::kRBeg) * std::sin(t);
+  s.R(k, otherY) = s.R(k, atY);
+  s.R(k, otherX) = s.R(k, atX);
 }
 
 }  // namespace liro::alignment::solvers

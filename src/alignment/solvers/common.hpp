@@ -82,6 +82,26 @@ class RowSnapshot {
   std::vector<Saved> rows_;
 };
 
+// The state an attempt of a method changes (the element rows, the work rows
+// 94..99 and the lengths saved for storeFixedElement), to start the next
+// attempt or a retry from.
+struct AttemptSnapshot {
+  RowSnapshot rows;
+  int savedBefore = 0, savedAfter = 0;
+  void save(const Storage& s) {
+    rows.clear();
+    for (int r = 1; r <= std::min(s.n, kMaxElements); ++r) rows.save(s, r);
+    for (int r = 94; r <= 99; ++r) rows.save(s, r);
+    savedBefore = s.savedBefore;
+    savedAfter = s.savedAfter;
+  }
+  void restore(Storage& s) const {
+    rows.restore(s);
+    s.savedBefore = savedBefore;
+    s.savedAfter = savedAfter;
+  }
+};
+
 // The placement of one row (columns 5..24), put back after a trial fix.
 inline RowSnapshot placementOf(const Storage& s, int row) { return RowSnapshot(s, row, col::kYStart); }
 

@@ -69,7 +69,7 @@ void fixPoint(Context& run, int e) {
   Storage& s = run.alignment;
   const int saved = s.cur;
   s.cur = e;
-  pointAtLength(run, e, 1);
+  pointAtLength(run, e, LengthCheck::Accept);
   s.cur = saved;
 }
 
@@ -119,24 +119,6 @@ void excludeBefore(Storage& s, int e2) {
     s.R(e2 - 1, col::kCompLength) = s.R(e2 - 1, col::kLengthCopy);
   }
 }
-
-// The state an attempt of gapMethod changes, to start its retry from.
-struct AttemptSnapshot {
-  RowSnapshot rows;
-  int savedBefore = 0, savedAfter = 0;
-  void save(const Storage& s) {
-    rows.clear();
-    for (int r = 1; r <= std::min(s.n, kMaxElements); ++r) rows.save(s, r);
-    for (int r = 94; r <= 99; ++r) rows.save(s, r);
-    savedBefore = s.savedBefore;
-    savedAfter = s.savedAfter;
-  }
-  void restore(Storage& s) const {
-    rows.restore(s);
-    s.savedBefore = savedBefore;
-    s.savedAfter = savedAfter;
-  }
-};
 
 enum class KResult { Accepted, Failed, Retry };
 

@@ -61,15 +61,16 @@ JoiningPoint oneSidedJoiningPoint(const Storage& s, int f, int d) {
 void chainAlone(Context& run, int k, int d, bool trial = false) {
   Storage& s = run.alignment;
   const int nb = k + d;
-  const int c = d > 0 ? 5 : 9;
-  const int dirCol = d > 0 ? 17 : 18;
+  const int yCol = d > 0 ? col::kYStart : col::kYEnd;
+  const int xCol = d > 0 ? col::kXStart : col::kXEnd;
+  const int dirCol = d > 0 ? col::kDirStart : col::kDirEnd;
   const bool element = nb >= 1 && nb <= s.n;
   const Storage& cs = s;
-  const double v1 = cs.R(nb, c), v2 = cs.R(nb, c + 1), v3 = cs.R(nb, dirCol);
+  const double v1 = cs.R(nb, yCol), v2 = cs.R(nb, xCol), v3 = cs.R(nb, dirCol);
   chainElements(run, k, k, d);
   if (nb < 1 || nb > kRows) return;
-  s.R(nb, c) = v1;
-  s.R(nb, c + 1) = v2;
+  s.R(nb, yCol) = v1;
+  s.R(nb, xCol) = v2;
   if (trial || !element) s.R(nb, dirCol) = v3;
 }
 
@@ -106,8 +107,9 @@ ClothoidPoint pointOnClothoid(Context& run, int c, double l) {
   Storage& s = run.alignment;
   const RowSnapshot saved = placementOf(s, c);
   setSolverLength(s.R(c, col::kLBeg), lengthFromStart(s, c, l));
-  pointAtLength(run, c, 1);
-  ClothoidPoint p{s.R(c, col::kPointY), s.R(c, col::kPointX), s.R(c, col::kPointOffY), s.R(c, col::kPointOffX), s.R(c, col::kPointDir), s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
+  pointAtLength(run, c, LengthCheck::Accept);
+  const PointAtLength at = placedPoint(s, c);
+  ClothoidPoint p{at.y, at.x, at.offY, at.offX, at.dir, s.R(c, col::kLBeg), s.R(c, col::kLEnd)};
   saved.restore(s);
   return p;
 }
@@ -170,14 +172,14 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
                        double& py, double& px) {
   Storage& s = run.alignment;
   const double zy = s.R(f, col::kCentreY), zx = s.R(f, col::kCentreX);
-  const double l0 = lAt(s, k, s.R(k, d > 0 ? 2 : 3));
+  const double l0 = lAt(s, k, s.R(k, d > 0 ? col::kRBeg : col::kREnd));
   const double sw = signWord(s);
   int first = 1;
   int np = 1;
   for (int pass = 1; pass <= kPassLimitLocus; ++pass) {
     run.tick();
     int b = 94;
-    sampleClothoidLocus(run, k, k, b, first);
+    sampleClothoidLocus(run, k, k, b, first == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     np = b;
     if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
     for (int j = 1; j <= np; j += 2) {
@@ -228,7 +230,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
       }
       if (!narrowed && first == 1 && crossings == 1) {
         // A touch at an edge of the table competes with the single crossing.
-        estimateBulges(run, 94, np, k, 1);
+        estimateBulges(run, 94, np, k, HiddenCrossing::Skip);
         int je = 0;
         if (std::fabs(sampleResidual(s, 1)) < sampleBulge(s, kChainFirstRow, 2)) {
           je = 3;
@@ -254,7 +256,7 @@ bool searchOnClothoidK(Context& run, int f, int k, int d, LocusKind kind, double
     }
     if (jc == 0) {
       s.status = 0;
-      estimateBulges(run, 94, np, k, 0);
+      estimateBulges(run, 94, np, k, HiddenCrossing::Look);
       if (s.status == kNoSolution) return false;
       s.status = 0;
       first = 0;
@@ -299,7 +301,7 @@ void fromClothoidToLineOrCircle(Context& run, int f, int k, int d) {
     if (++pass > kPassLimitKlo) return fail(lengthFromStart(s, f, sampleL(s, np)), s.R(100, np));
     run.tick();
     int b = 94;
-    sampleClothoidLocus(run, f, k, b, first);
+    sampleClothoidLocus(run, f, k, b, first == 1 ? SampleInterval::FromRadii : SampleInterval::FromTrial);
     np = b;
     if (np < 3 || np > 21) np = 21 < np ? 21 : 3;
     for (int j = 1; j <= np; j += 2) {
@@ -380,7 +382,7 @@ void fromClothoidToLineOrCircle(Context& run, int f, int k, int d) {
     if (narrowed) continue;
     if (jc == 0) {
       s.status = 0;
-      estimateBulges(run, 94, np, f, 0);
+      estimateBulges(run, 94, np, f, HiddenCrossing::Look);
       if (s.status == kNoSolution) return fail(sampleL(s, np), s.R(100, np));
       s.status = 0;
       continue;
@@ -423,10 +425,11 @@ void fromClothoidToClothoid(Context& run, int f, int k, int d) {
     bool placed = false;
     if (std::fabs(s.R(f, col::kLBeg) - lp) >= 0.0001) {
       placed = true;
-      pointAtLength(run, f, 1);
+      pointAtLength(run, f, LengthCheck::Accept);
       const double a = chainAlong(s, kChainFirstRow), c = chainAcross(s, kChainFirstRow);
-      const double dir = s.R(f, col::kPointDir), sn = std::sin(dir), cs = std::cos(dir);
-      const double qy = s.R(f, col::kPointOffY) + sn * a + cs * c, qx = s.R(f, col::kPointOffX) + cs * a - sn * c;
+      const PointAtLength at = placedPoint(s, f);
+      const double dir = at.dir, sn = std::sin(dir), cs = std::cos(dir);
+      const double qy = at.offY + sn * a + cs * c, qx = at.offX + cs * a - sn * c;
       const double u = chainTurn(s, kChainFirstRow) + dir;
       if (d > 0) {
         s.R(k, col::kYStart) = qy;
@@ -584,7 +587,7 @@ void fixAtConnection(Context& run, int f, int fp, int kp, int k, int d) {
     }
     s.R(f, col::kDirEnd) = s.R(f, col::kOffDirEnd);
   }
-  pointAtLength(run, f, 1);
+  pointAtLength(run, f, LengthCheck::Accept);
   // A clothoid F cut at the connection ends at the radius of the cut point.
   radiusAtConnection(s, f, d > 0);
   storeFixedElement(run, f, fp);
@@ -801,8 +804,9 @@ void perpendicularFootOnClothoid(Context& run, double& z1, double z2, int c) {
   // G's distance from the tangent and position along it at length l.
   auto trial = [&](double l, double& dist, double& along) {
     setSolverLength(s.R(c, col::kLBeg), l);
-    pointAtLength(run, c, 1);
-    const double th = s.R(c, col::kPointDir), py = s.R(c, col::kPointOffY), px = s.R(c, col::kPointOffX);
+    pointAtLength(run, c, LengthCheck::Accept);
+    const PointAtLength q = placedPoint(s, c);
+    const double th = q.dir, py = q.offY, px = q.offX;
     dist = (gy - py) * std::cos(th) - (gx - px) * std::sin(th);
     along = (gy - py) * std::sin(th) + (gx - px) * std::cos(th);
     saved.restore(s);

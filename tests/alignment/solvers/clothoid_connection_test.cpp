@@ -154,7 +154,7 @@ TEST(Pfeil, BulgesOfEveryChordAndTheRadiusForAZeroLength) {
   bulgeTable(s, {0, 10, 20, 30}, {1, 1, 1, 1});
   s.R(97, 2) = 11.0;
   s.R(97, 3) = 12.0;
-  sv::estimateBulges(t.run, 94, 7, 7, 1);
+  sv::estimateBulges(t.run, 94, 7, 7, sv::HiddenCrossing::Skip);
   EXPECT_DOUBLE_EQ(s.R(94, 2), bulge(100, 0, 10, 10));  // rho 100000 at the origin
   EXPECT_DOUBLE_EQ(s.R(94, 4), bulge(100, 10, 20, 10));
   EXPECT_DOUBLE_EQ(s.R(94, 6), bulge(100, 20, 30, 10));
@@ -177,7 +177,7 @@ TEST_P(PfeilSearch, HiddenCrossingSetsTheInterval) {
   TestRun t;
   auto& s = t.run.alignment;
   bulgeTable(s, c.ls, c.fs);
-  sv::estimateBulges(t.run, 94, 7, 7, 0);
+  sv::estimateBulges(t.run, 94, 7, 7, sv::HiddenCrossing::Look);
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(s.R(97, 2), c.lo);
   EXPECT_EQ(s.R(97, 3), c.hi);
@@ -199,7 +199,7 @@ TEST(PfeilSearch, NoneHiddenReportsTheSmallestResidual) {
   TestRun t;
   auto& s = t.run.alignment;
   bulgeTable(s, {10, 20, 30, 40}, {1, -2, -0.5, 3});
-  sv::estimateBulges(t.run, 94, 7, 7, 0);
+  sv::estimateBulges(t.run, 94, 7, 7, sv::HiddenCrossing::Look);
   EXPECT_EQ(s.status, kNoSolution);
   const std::string out = t.listingUtf8();
   EXPECT_NE(out.find(" ELEMENT    7. MINSTE AVSTAND MELLOM DE GEOMETRISKE STEDER   -0.50\n"), std::string::npos) << out;
@@ -230,7 +230,7 @@ TEST_P(Klit, SamplesTheLocusOfKsCentre) {
   for (int col = 1; col <= 24; ++col) before[static_cast<std::size_t>(col)] = s.R(3, col);
 
   int b = 94;
-  sv::sampleClothoidLocus(t.run, 3, 2, b, 1);
+  sv::sampleClothoidLocus(t.run, 3, 2, b, sv::SampleInterval::FromRadii);
   ASSERT_EQ(b, c.np);
   const double tau1 = c.lambda0 * c.lambda0 / (2 * c.a * c.a);
   const int n = (c.np - 1) / 2;
@@ -262,7 +262,7 @@ TEST(Klit, ParameterZeroIsNoSolutionAtOnce) {
   auto& s = t.run.alignment;
   s.R(3, 2) = 250.0;
   int b = 94;
-  sv::sampleClothoidLocus(t.run, 3, 2, b, 1);
+  sv::sampleClothoidLocus(t.run, 3, 2, b, sv::SampleInterval::FromRadii);
   EXPECT_EQ(s.status, kNoSolution);
   EXPECT_EQ(s.R(94, 1), 0.0);
 }

@@ -8,7 +8,7 @@
 // to mm; curves may be compound (a circle of given length and another radius
 // joined to K by a clothoid).  The printed result must be the road that was
 // drawn.  DRAWN_ROADS=N and DRAWN_CURVES=M in the environment draw N roads of
-// up to M curves per mode.
+// up to M curves per mode, TURN_LO and TURN_HI (grads) bound the deflections.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/independent_geometry.hpp"
+#include "support/invariance.hpp"
 #include "support/result_reader.hpp"
 #include "support/run_deck.hpp"
 
@@ -87,7 +88,9 @@ DrawnRoad drawRoad(std::mt19937& rng, int points, double minStraight, bool chain
     for (;;) {
       const double sign = uni(rng) < 0.5 ? -1.0 : 1.0;
       const double r = sign * std::round(150.0 + uni(rng) * 2850.0), ar = std::fabs(r);
-      const double turn = (5.0 + uni(rng) * 140.0) * M_PI / 200.0;
+      const double turnLo = std::getenv("TURN_LO") ? std::atof(std::getenv("TURN_LO")) : 5.0;
+      const double turnHi = std::getenv("TURN_HI") ? std::atof(std::getenv("TURN_HI")) : 145.0;
+      const double turn = (turnLo + uni(rng) * (turnHi - turnLo)) * M_PI / 200.0;
       const double kind = uni(rng);
       double a1 = std::round(ar * (0.33 + uni(rng) * 0.67)), a2 = std::round(ar * (0.33 + uni(rng) * 0.67));
       if (kind < 0.35) a2 = a1;
@@ -274,8 +277,10 @@ void expectDrawn(const DrawnRoad& drawn, double tol) {
   road.elements = redrawOnGivenStraights(drawn);
   ASSERT_EQ(road.elements.size(), drawn.elements.size());
   for (std::size_t i = 0; i < road.elements.size(); ++i) {
-    // Rounding the given points to mm moves the road by far less than a metre.
-    ASSERT_NEAR(road.elements[i].length, drawn.elements[i].length, 0.5) << "redrawn element " << i + 1;
+    // Rounding the given points to mm moves the road by far less than 5 m
+    // (two points 50 m apart on a straight of an almost straight curve move
+    // its tangent points the most).
+    ASSERT_NEAR(road.elements[i].length, drawn.elements[i].length, 5.0) << "redrawn element " << i + 1;
   }
   const std::string lst = runDeck(road.deck).listingUtf8();
   ASSERT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
@@ -331,6 +336,19 @@ TEST_P(DrawnRoads, ArePrintedAsDrawn) {
   }
 }
 
+// Through the intersection points only: the turned deck's coordinates are
+// rounded again (to 0.1 mm), which moves a road on two close points of an
+// almost straight curve by more than the check allows.
+TEST(DrawnRoadsInvariance, TurnedMovedPrintSwitchAndTwice) {
+  std::mt19937 rng(13);
+  for (int n = 0; n < 12; ++n) {
+    const DrawnRoad road = drawRoad(rng, 0, 20.0, n % 3 == 0);
+    SCOPED_TRACE(road.deck);
+    invariance::expectInvariant(road.deck);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Review, DrawnRoads,
                          ::testing::Values(Mode{"through the intersection points", 0, 20.0, 1, 0.002},
                                            Mode{"two points anywhere on each straight", 1, 20.0, 2, 0.002},
@@ -363,6 +381,108 @@ std::string takeoverJobs(const DrawnRoad& road) {
   return fwd + "99\n" + back + "99\n";
 }
 
+// The road given from its other end (straights by their points in reverse
+// order, radii negated, chains reversed): the same elements in reverse.
+std::string reversedDeck(const DrawnRoad& road) {
+  std::string d = "90 2101 1 PROSJ BACK K01 0101 2027\n91 ROAD FROM ITS OTHER END\n92 X\n93 X\n";
+  d += "1 0 " + num(road.retning) + " " + num(road.station) + " 0 0\n";
+  int line = static_cast<int>(road.tangentPoints.size());
+  const int n = static_cast<int>(road.elements.size());
+  for (int i = n - 1; i >= 0; --i) {
+    const Drawn& e = road.elements[i];
+    const std::string nr = std::to_string(n - i);
+    if (e.kind == Drawn::Line) {
+      const auto& [p, q] = road.tangentPoints[--line];
+      d += "2 " + nr + " 0 0 0 0 0\n";
+      d += "2 " + num(q.x) + " " + num(p.x) + " " + num(q.y) + " " + num(p.y) + " 0 0 0 0 3 3\n";
+    } else {
+      d += "2 " + nr + " " + num(-e.rEnd) + " " + num(-e.rBeg) + " " + num(e.param) + " " +
+           (e.lengthGiven ? num(e.length) : "0") + " 0\n";
+    }
+  }
+  return d + "99\n";
+}
+
+TEST(DrawnRoadsReversed, GivenFromTheOtherEndGiveTheSameElements) {
+  std::mt19937 rng(17);
+  for (int n = 0; n < 300; ++n) {
+    const DrawnRoad road = drawRoad(rng, n % 2, n % 3 == 0 ? 0.0 : 20.0, n % 4 == 0);
+    const std::string deck = road.deck + reversedDeck(road);
+    SCOPED_TRACE("road " + std::to_string(n) + "\n" + deck);
+    const std::string lst = runDeck(deck).listingUtf8();
+    ASSERT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+    const auto jobs = result::readJobs(lst);
+    ASSERT_EQ(jobs.size(), 2u);
+    const auto& one = jobs[0].elements;
+    const auto& back = jobs[1].elements;
+    ASSERT_EQ(back.size(), one.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      const auto& p = back[one.size() - 1 - i];
+      EXPECT_NEAR(p.length, one[i].length, 0.0021);
+      EXPECT_NEAR(p.x1, one[i].x0, 0.0021);
+      EXPECT_NEAR(p.y1, one[i].y0, 0.0021);
+      EXPECT_NEAR(p.x0, one[i].x1, 0.0021);
+      EXPECT_NEAR(p.y0, one[i].y1, 0.0021);
+      EXPECT_NEAR(p.rBeg, -one[i].rEnd, 0.0005);
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+// One curve of the road made impossible (its radius against the turn, or far
+// too large for its straights): the curve is refused with a message and the
+// rest of the road is still drawn; no junction message.
+TEST(DrawnRoadsRefused, AnImpossibleCurveIsReportedAndTheRestDrawn) {
+  std::mt19937 rng(19);
+  std::uniform_real_distribution<double> uni(0.0, 1.0);
+  for (int n = 0; n < 200; ++n) {
+    DrawnRoad road = drawRoad(rng, 0, 20.0, false);
+    std::vector<int> circles;
+    for (std::size_t i = 1; i + 1 < road.elements.size(); ++i) {
+      if (road.elements[i].kind == Drawn::Circle && road.elements[i - 1].kind == Drawn::Line &&
+          road.elements[i + 1].kind == Drawn::Line) {
+        circles.push_back(static_cast<int>(i));
+      }
+    }
+    if (circles.empty()) continue;
+    const int k = circles[static_cast<std::size_t>(uni(rng) * static_cast<double>(circles.size()))];
+    const double r = road.elements[k].rBeg;
+    const double bad = n % 2 == 0 ? -r : r * 50.0;
+    std::string card = "2 " + std::to_string(k + 1) + " " + num(r) + " " + num(r) + " 0 0 0\n";
+    const std::string replaced = "2 " + std::to_string(k + 1) + " " + num(bad) + " " + num(bad) + " 0 0 0\n";
+    std::string deck = road.deck;
+    const auto at = deck.find(card);
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, card.size(), replaced);
+    SCOPED_TRACE("road " + std::to_string(n) + "\n" + deck);
+    const std::string lst = runDeck(deck).listingUtf8();
+    EXPECT_NE(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos);
+    EXPECT_EQ(lst.find("ELEMENTFØLGER"), std::string::npos) << lst;
+    // The refused circle is not computed; its straights keep their given
+    // points; every element of the other curves is printed as drawn.
+    const auto redrawn = redrawOnGivenStraights(road);
+    std::vector<bool> seen(road.elements.size(), false);
+    for (const auto& p : result::readResult(lst)) {
+      const int i = p.nr - 1;
+      ASSERT_TRUE(i >= 0 && i < static_cast<int>(road.elements.size()));
+      SCOPED_TRACE("element " + std::to_string(p.nr));
+      EXPECT_TRUE(p.computed);
+      EXPECT_NE(i, k) << lst;
+      seen[i] = true;
+      if (i == k - 1 || i == k + 1) continue;
+      EXPECT_NEAR(p.length, redrawn[i].length, 0.002);
+      EXPECT_NEAR(p.x0, redrawn[i].start.x, 0.002);
+      EXPECT_NEAR(p.y0, redrawn[i].start.y, 0.002);
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      if (road.elements[i].kind != Drawn::Line && static_cast<int>(i) != k) {
+        EXPECT_TRUE(seen[i]) << "element " << i + 1 << " of another curve not printed\n" << lst;
+      }
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
 TEST(DrawnRoadsTakenOver, FromTableTenInEitherDirectionJoinWithoutMessages) {
   std::mt19937 rng(11);
   for (int n = 0; n < 100; ++n) {
@@ -385,6 +505,73 @@ TEST(DrawnRoadsTakenOver, FromTableTenInEitherDirectionJoinWithoutMessages) {
     }
     if (::testing::Test::HasFailure()) break;
   }
+}
+
+}  // namespace
+}  // namespace liro::testing
+
+namespace liro::testing {
+namespace {
+
+// Each circle with transitions on both sides given by its centre instead, the
+// transitions' parameters to be found: the parameters of the drawing, every
+// element joined to the next.
+TEST(DrawnRoadsByCentre, TransitionParametersFoundFromTheCentre) {
+  std::mt19937 rng(23);
+  int tried = 0;
+  for (int n = 0; n < (std::getenv("DRAWN_ROADS") ? std::atoi(std::getenv("DRAWN_ROADS")) : 200); ++n) {
+    const DrawnRoad road = drawRoad(rng, 0, 20.0, false);
+    std::string d = "90 2101 1 PROSJ CENTRE K01 0101 2027\n91 X\n92 X\n93 X\n";
+    d += "1 0 " + num(road.retning) + " " + num(road.station) + " 0 0\n";
+    const int count = static_cast<int>(road.elements.size());
+    std::size_t line = 0;
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+      const Drawn& e = road.elements[i];
+      const std::string nr = std::to_string(i + 1);
+      const bool both = i > 0 && i + 1 < count && road.elements[i - 1].kind == Drawn::Clothoid &&
+                        road.elements[i + 1].kind == Drawn::Clothoid;
+      const bool byCentre = (e.kind == Drawn::Circle && both) ||
+                            (e.kind == Drawn::Clothoid &&
+                             ((e.rBeg == 0.0 && i + 2 < count && road.elements[i + 2].kind == Drawn::Clothoid) ||
+                              (e.rEnd == 0.0 && i >= 2 && road.elements[i - 2].kind == Drawn::Clothoid)));
+      if (e.kind == Drawn::Line) {
+        const auto& [p, q] = road.tangentPoints[line++];
+        d += "2 " + nr + " 0 0 0 0 0\n";
+        d += "2 " + num(p.x) + " " + num(q.x) + " " + num(p.y) + " " + num(q.y) + " 0 0 0 0 3 3\n";
+      } else if (e.kind == Drawn::Clothoid) {
+        d += "2 " + nr + " " + num(e.rBeg) + " " + num(e.rEnd) + " " + (byCentre ? "0" : num(e.param)) + " 0 0\n";
+      } else {
+        d += "2 " + nr + " " + num(e.rBeg) + " " + num(e.rEnd) + " 0 0 0\n";
+        if (byCentre) {
+          any = true;
+          const double cy = e.start.y + e.rBeg * std::cos(e.start.dir), cx = e.start.x - e.rBeg * std::sin(e.start.dir);
+          d += "2 " + num(mm(cx)) + " 0 " + num(mm(cy)) + " 0 0 0 0 0 2 0\n";
+        }
+      }
+    }
+    d += "99\n";
+    if (!any) continue;
+    ++tried;
+    SCOPED_TRACE("road " + std::to_string(n) + "\n" + d);
+    const std::string lst = runDeck(d).listingUtf8();
+    ASSERT_EQ(lst.find("KONTROLL- OG FEILUTSKRIFTER"), std::string::npos) << lst;
+    const auto printed = result::readResult(lst);
+    ASSERT_EQ(printed.size(), road.elements.size()) << lst;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+      SCOPED_TRACE("element " + std::to_string(i + 1));
+      const Drawn& e = road.elements[i];
+      if (e.kind == Drawn::Clothoid) {
+        EXPECT_NEAR(printed[i].param, e.param, 0.003 * e.param + 0.01);
+      }
+      if (i + 1 < printed.size()) {
+        EXPECT_NEAR(printed[i].x1, printed[i + 1].x0, 0.0015);
+        EXPECT_NEAR(printed[i].y1, printed[i + 1].y0, 0.0015);
+      }
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(tried, 20);
 }
 
 }  // namespace
