@@ -171,7 +171,11 @@ SetUpResult setUpClothoid(ElementBlock& b, CheckList& angleErrors, CheckList& ch
   }
   const bool farBegin = std::fabs(b.rBeg) < std::fabs(b.rEnd);
 
-  double bAngle = std::atan2(std::fabs(p2.y - p1.y), std::fabs(p2.x - p1.x)) * f;
+  // Angle of the chord from the end nearer the origin to the farther one, in
+  // the clothoid's own system, from the signed differences: a clothoid that
+  // has turned through more than 100 grads from its origin runs back in x.
+  // Where both differences are positive this is the angle of their magnitudes.
+  double bAngle = (farBegin ? std::atan2(p1.y - p2.y, p1.x - p2.x) : std::atan2(p2.y - p1.y, p2.x - p1.x)) * f;
   if (bAngle < 0.0) bAngle += 400.0;
   double g = directionGrads(b.xBeg, b.yBeg, b.xEnd, b.yEnd, f);
   const double c = std::hypot(b.xEnd - b.xBeg, b.yEnd - b.yBeg);

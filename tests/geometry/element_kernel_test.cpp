@@ -169,7 +169,9 @@ TEST(ElementKernel, ClothoidsEveryWay) {
       {0.5, 0.0, 500.0, 200.0},    {2.0, 0.0, -300.0, 150.0},   {3.7, 300.0, 0.0, 150.0},
       {5.0, -450.0, 0.0, 250.0},   {1.2, 800.0, 300.0, 300.0},  {4.4, -200.0, -600.0, 180.0},
       {6.0, 250.0, 1200.0, 220.0}, {0.05, -1500.0, -350.0, 400.0}, {2.9, 0.0, 60.0, 80.0},
-      {1.7, 55.0, 0.0, 70.0}};
+      {1.7, 55.0, 0.0, 70.0},
+      // Tight loops: turned through more than 100 grads from the origin.
+      {1.0, 106.0, 154.0, 236.0}, {3.0, -154.0, -106.0, 236.0}, {5.5, -120.0, 0.0, 200.0}};
   for (const ClothoidCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.rBeg) + " -> " + std::to_string(c.rEnd));
     const double k0 = curvature(c.rBeg), k1 = curvature(c.rEnd);
