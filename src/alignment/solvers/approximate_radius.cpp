@@ -77,6 +77,52 @@ void polishRadius(Context& run, bool havePrev, double prevR, double prevE, doubl
   }
 }
 
+// The trial loop both series share: beginTrial() says whether the series
+// allows another trial, trial(value) runs one at the radius in the table,
+// triedRadius() reads that radius back, nextStep(ok, radius, value) asks the
+// series for the next radius and setUp(tried, next) prepares it.  On
+// convergence the radius is polished; returns whether the series converged.
+template <class Begin, class Trial, class Radius, class Next, class SetUp>
+bool seekRadius(Context& run, double target, const Begin& beginTrial, const Trial& trial,
+                const Radius& triedRadius, const Next& nextStep, const SetUp& setUp) {
+  auto& s = run.alignment;
+  bool havePrev = false;  // the last successful trial before this one
+  double prevR = 0.0, prevE = 0.0;
+  for (int attempt = 0;; ++attempt) {
+    run.tick();
+    if (attempt >= kTrialCap || !beginTrial()) return false;
+    double value = 0.0;
+    const bool ok = trial(value);
+    const double radius = triedRadius();
+    if (!ok) s.status = 0;
+    const TrialStep step = nextStep(ok, radius, value);
+    if (step.kind == TrialStep::kConverged) {
+      polishRadius(run, havePrev, prevR, prevE, radius, value, target, setUp, trial);
+      return true;
+    }
+    if (step.kind == TrialStep::kFailed) return false;
+    if (ok) {
+      havePrev = true;
+      prevR = radius;
+      prevE = value;
+    }
+    setUp(radius, step.radius);
+  }
+}
+
+// Message 17 (the radius found) after a converged series, else message 16
+// and no solution.
+void reportRadiusSeries(Context& run, bool found, int f, int other) {
+  auto& s = run.alignment;
+  if (found) {
+    s.status = 0;
+    reportComputationError(run, 17, s.R(f, col::kElNr), s.R(other, col::kElNr));
+    return;
+  }
+  reportComputationError(run, 16, s.R(f, col::kElNr));
+  s.status = kNoSolution;
+}
+
 }  // namespace
 
 // --- GapRadiusSeries -------------------------------------------------------------
@@ -169,6 +215,73 @@ TrialStep OneSidedRadiusSeries::failed(double radius) {
 
 // --- approximateRadiusGapMethod --------------------------------------------------------------------
 
+namespace {
+
+// The first row of the chain before K: after the whole fixed group F
+// belongs to, however long it is.
+int chainStartAfterFixedGroup(const Storage& s, int f) {
+  int chainFirst = f + 1;
+  if (s.M(f) > 10) {
+    while (chainFirst <= s.n && s.M(chainFirst) > 10) ++chainFirst;
+  }
+  return chainFirst;
+}
+
+// What every trial of the gap method's radius series starts from: the rows a
+// trial may change, K's given point and the radius given first.
+struct GapTrials {
+  RowSnapshot saved;
+  double py = 0.0, px = 0.0;
+  bool pointMode = false;  // K passes through a point (else its arc length is given)
+  double target = 0.0;
+  double r0 = 0.0;
+  // The chains between the fixed elements and K: their first rows are
+  // chained from the origin again in every trial.
+  int chainFirst = 0, chainLast = 0;
+};
+
+GapTrials prepareGapTrials(const Storage& s, int f, int g, int k) {
+  GapTrials t;
+  // Every row a trial may change, from F (and the fixed run it heads, whose
+  // last element the connection may cut) through the element after G.
+  for (int r = f; r <= std::min(g + 1, s.n); ++r) t.saved.save(s, r);
+  t.py = s.R(k, col::kYStart);
+  t.px = s.R(k, col::kXStart);
+  t.pointMode = s.R(k, col::kParam) == 0.0;
+  t.target = t.pointMode ? 0.0 : s.R(k, col::kParam);
+  t.r0 = s.R(k, col::kRBeg);
+  t.chainFirst = chainStartAfterFixedGroup(s, f);
+  t.chainLast = g - 1;
+  return t;
+}
+
+// A trial of the gap method at the radius in R(K,2): its value (distance
+// of K's point from the circle, or the arc length), or false.
+bool gapRadiusTrial(Context& run, const GapTrials& t, int f, int g, int k, double& value) {
+  auto& s = run.alignment;
+  s.R(k, col::kREnd) = s.R(k, col::kRBeg);
+  gapMethod(run, f, g, k);
+  if (s.status == kNoSolution) return false;
+  value = t.pointMode ? std::hypot(t.py - s.R(k, col::kCentreY), t.px - s.R(k, col::kCentreX)) -
+                            std::fabs(s.R(k, col::kRBeg))
+                      : s.R(k, col::kCompLength);
+  return true;
+}
+
+// The next trial starts from the saved table with the new radius.
+void setUpGapTrial(Storage& s, const GapTrials& t, int k, double tried, double next) {
+  for (int c : {col::kYStart, col::kXStart, col::kDirStart}) s.R(t.chainFirst, c) = 0.0;
+  for (int c : {col::kYEnd, col::kXEnd, col::kDirEnd}) s.R(t.chainLast, c) = 0.0;
+  t.saved.restore(s);
+  s.R(k, col::kYStart) = t.py;
+  s.R(k, col::kXStart) = t.px;
+  if (k - 1 >= t.chainFirst) follow(s, k - 1, col::kREnd, tried, t.r0, next);
+  if (k + 1 <= t.chainLast) follow(s, k + 1, col::kRBeg, tried, t.r0, next);
+  s.R(k, col::kRBeg) = next;
+}
+
+}  // namespace
+
 void approximateRadiusGapMethod(Context& run, int f, int g, int k) {
   auto& s = run.alignment;
   trace3(run, " *** MET5", f, g, k);
@@ -181,80 +294,19 @@ void approximateRadiusGapMethod(Context& run, int f, int g, int k) {
     s.status = kNoSolution;
     return;
   }
-  // Every row a trial may change, from F (and the fixed run it heads, whose
-  // last element the connection may cut) through the element after G.
-  RowSnapshot saved;
-  for (int r = f; r <= std::min(g + 1, s.n); ++r) saved.save(s, r);
-  const double py = s.R(k, col::kYStart), px = s.R(k, col::kXStart);
-  const bool pointMode = s.R(k, col::kParam) == 0.0;
-  const double target = pointMode ? 0.0 : s.R(k, col::kParam);
-  const double r0 = s.R(k, col::kRBeg);
-  // The chains between the fixed elements and K: their first rows are
-  // chained from the origin again in every trial.  The chain before K starts
-  // after the whole fixed group F belongs to, however long it is.
-  int chainFirst = f + 1;
-  if (s.M(f) > 10) {
-    while (chainFirst <= s.n && s.M(chainFirst) > 10) ++chainFirst;
-  }
-  const int chainLast = g - 1;
-
-  // A trial of the gap method at the radius in R(K,2): its value (distance
-  // of K's point from the circle, or the arc length), or false.
-  const auto runTrial = [&](double& value) {
-    s.R(k, col::kREnd) = s.R(k, col::kRBeg);
-    gapMethod(run, f, g, k);
-    if (s.status == kNoSolution) return false;
-    value = pointMode ? std::hypot(py - s.R(k, col::kCentreY), px - s.R(k, col::kCentreX)) -
-                            std::fabs(s.R(k, col::kRBeg))
-                      : s.R(k, col::kCompLength);
-    return true;
-  };
-  // The next trial starts from the saved table with the new radius.
-  const auto setUp = [&](double tried, double next) {
-    for (int c : {col::kYStart, col::kXStart, col::kDirStart}) s.R(chainFirst, c) = 0.0;
-    for (int c : {col::kYEnd, col::kXEnd, col::kDirEnd}) s.R(chainLast, c) = 0.0;
-    saved.restore(s);
-    s.R(k, col::kYStart) = py;
-    s.R(k, col::kXStart) = px;
-    if (k - 1 >= chainFirst) follow(s, k - 1, col::kREnd, tried, r0, next);
-    if (k + 1 <= chainLast) follow(s, k + 1, col::kRBeg, tried, r0, next);
-    s.R(k, col::kRBeg) = next;
-  };
-
-  GapRadiusSeries series(r0, target, pointMode);
-  bool havePrev = false;  // the last successful trial before this one
-  double prevR = 0.0, prevE = 0.0;
-  for (int trial = 0;; ++trial) {
-    run.tick();
-    if (trial >= kTrialCap || !series.startTrial()) break;
-    double value = 0.0;
-    const bool ok = runTrial(value);
-    const double radius = s.R(k, col::kRBeg);
-    TrialStep step;
-    if (ok) {
-      step = series.succeeded(radius, value, s.R(k, col::kCompLength));
-    } else {
-      s.status = 0;
-      step = series.failed(radius);
-    }
-    if (step.kind == TrialStep::kConverged) {
-      // Within 0.5 mm: a point rounded to 1 mm on a large circle still moves
-      // the radius by centimetres.
-      polishRadius(run, havePrev, prevR, prevE, radius, value, target, setUp, runTrial);
-      s.status = 0;
-      reportComputationError(run, 17, s.R(f, col::kElNr), s.R(g, col::kElNr));
-      return;
-    }
-    if (step.kind == TrialStep::kFailed) break;
-    if (ok) {
-      havePrev = true;
-      prevR = radius;
-      prevE = value;
-    }
-    setUp(radius, step.radius);
-  }
-  reportComputationError(run, 16, s.R(f, col::kElNr));
-  s.status = kNoSolution;
+  const GapTrials t = prepareGapTrials(s, f, g, k);
+  GapRadiusSeries series(t.r0, t.target, t.pointMode);
+  // Within 0.5 mm the series is polished further: a point rounded to 1 mm on
+  // a large circle still moves the radius by centimetres.
+  const bool found = seekRadius(
+      run, t.target, [&] { return series.startTrial(); },
+      [&](double& value) { return gapRadiusTrial(run, t, f, g, k, value); },
+      [&] { return s.R(k, col::kRBeg); },
+      [&](bool ok, double radius, double value) {
+        return ok ? series.succeeded(radius, value, s.R(k, col::kCompLength)) : series.failed(radius);
+      },
+      [&](double tried, double next) { setUpGapTrial(s, t, k, tried, next); });
+  reportRadiusSeries(run, found, f, g);
 }
 
 // --- approximateRadiusOneSidedMethod --------------------------------------------------------------------
@@ -309,6 +361,73 @@ int prepareRun(Context& run, int f, bool forward) {
 
 }  // namespace
 
+namespace {
+
+// The length F must come out with: the given length from the connection's
+// side (or F's parameter when no length is given), never quite zero and
+// never the given start length itself.
+double oneSidedTargetLength(const Storage& s, int f, bool forward) {
+  double target = s.R(f, col::kLBeg) != 0.0 ? s.R(f, col::kLBeg) : s.R(f, col::kLengthCopy) - s.R(f, col::kLEnd);
+  if (!forward) target = s.R(f, col::kLengthCopy) - target;
+  if (!lengthGiven(s, f)) target = s.R(f, col::kParam);
+  if (std::fabs(target) < kMinLength) target = kMinLength;
+  if (s.R(f, col::kLBeg) == target) target -= kMinLength;
+  return target;
+}
+
+// The circle of approximate radius: the last one met from F towards K, or 0.
+int approximateCircleTowards(Context& run, int f, int k, int dd) {
+  auto& s = run.alignment;
+  int c = 0;
+  for (int e = f + dd; e >= 1 && e <= s.n; e += dd) {
+    run.tick();
+    if (isMarker011(s.R(e, col::kREnd))) c = e;
+    if (e == k) break;
+  }
+  return c;
+}
+
+// What every trial of the one-sided method's radius series starts from.
+struct OneSidedTrials {
+  RowSnapshot savedF;
+  // Every row a trial may change, from F through K and the element beyond it,
+  // put back before the next trial (then the new radius is applied).
+  RowSnapshot trialRows;
+  double k5 = 0.0, k6 = 0.0, k10 = 0.0;  // K's columns 5, 6 and 10 as given
+  int f = 0, k = 0, c = 0, dd = 1;
+  bool forward = true;
+  double r0 = 0.0;
+  // Neighbours of the circle that may follow its radius: chain elements and
+  // the element beyond K, never F or anything behind it.
+  int lo = 0, hi = 0;
+};
+
+// The next trial starts from the saved rows with the new radius.
+void setUpOneSidedTrial(Storage& s, const OneSidedTrials& t, double tried, double next) {
+  const int c = t.c;
+  t.trialRows.restore(s);
+  if (c - 1 >= t.lo && c - 1 <= t.hi) follow(s, c - 1, col::kREnd, tried, t.r0, next);
+  if (c + 1 >= t.lo && c + 1 <= t.hi) follow(s, c + 1, col::kRBeg, tried, t.r0, next);
+  s.R(c, col::kRBeg) = next;
+  s.R(c, col::kREnd) = next;
+  t.savedF.restore(s);
+  const int after = t.f + t.dd;
+  if (t.forward) {
+    s.R(after, col::kYStart) = 0.0;
+    s.R(after, col::kXStart) = 0.0;
+  } else {
+    s.R(after, col::kYEnd) = 0.0;
+    s.R(after, col::kXEnd) = 0.0;
+  }
+  s.R(after, col::kDirStart) = 0.0;
+  s.R(after, col::kDirEnd) = 0.0;
+  s.R(t.k, col::kYStart) = t.k5;
+  s.R(t.k, col::kXStart) = t.k6;
+  s.R(t.k, col::kXEnd) = t.k10;
+}
+
+}  // namespace
+
 void approximateRadiusOneSidedMethod(Context& run, int& a1, int a2, int d) {
   auto& s = run.alignment;
   trace3(run, " *** MET6", a1, a2, d);
@@ -316,121 +435,61 @@ void approximateRadiusOneSidedMethod(Context& run, int& a1, int a2, int d) {
   s.savedBefore = 0;
   s.savedAfter = 0;
   // D = 0 is taken as backward, as the one-sided method takes it.
-  const bool forward = d > 0;
-  const int dd = forward ? 1 : -1;
-  int f = forward ? a1 : a2;
-  const int k = forward ? a2 : a1;
-  if (f < 1 || f > s.n || k < 1 || k > s.n || (k - f) * dd <= 0) {
+  OneSidedTrials t;
+  t.forward = d > 0;
+  t.dd = t.forward ? 1 : -1;
+  t.f = t.forward ? a1 : a2;
+  t.k = t.forward ? a2 : a1;
+  const int k = t.k, dd = t.dd;
+  if (t.f < 1 || t.f > s.n || k < 1 || k > s.n || (k - t.f) * dd <= 0) {
     oneSidedMethod(run, a1, a2, d);  // refuses it with its own message
     return;
   }
 
-  if (s.M(f) >= 10) {
-    f = prepareRun(run, f, forward);
-    if (forward) a1 = f;
+  if (s.M(t.f) >= 10) {
+    t.f = prepareRun(run, t.f, t.forward);
+    if (t.forward) a1 = t.f;
   }
+  const int f = t.f;
 
-  RowSnapshot savedF;
-  savedF.save(s, f);
-  const double k5 = s.R(k, col::kYStart), k6 = s.R(k, col::kXStart);
-  double k10 = s.R(k, col::kXEnd);
+  t.savedF.save(s, f);
+  t.k5 = s.R(k, col::kYStart);
+  t.k6 = s.R(k, col::kXStart);
+  t.k10 = s.R(k, col::kXEnd);
+  const double target = oneSidedTargetLength(s, f, t.forward);
 
-  double target = s.R(f, col::kLBeg) != 0.0 ? s.R(f, col::kLBeg) : s.R(f, col::kLengthCopy) - s.R(f, col::kLEnd);
-  if (!forward) target = s.R(f, col::kLengthCopy) - target;
-  if (!lengthGiven(s, f)) target = s.R(f, col::kParam);
-  if (std::fabs(target) < kMinLength) target = kMinLength;
-  if (s.R(f, col::kLBeg) == target) target -= kMinLength;
-
-  // The circle of approximate radius: the last one met from F towards K.
-  int c = 0;
-  for (int e = f + dd; e >= 1 && e <= s.n; e += dd) {
-    run.tick();
-    if (isMarker011(s.R(e, col::kREnd))) c = e;
-    if (e == k) break;
-  }
-  if (c == 0) {
+  t.c = approximateCircleTowards(run, f, k, dd);
+  if (t.c == 0) {
     oneSidedMethod(run, a1, a2, d);
     return;
   }
-  const double r0 = s.R(c, col::kRBeg);
-  s.R(c, col::kREnd) = r0;
+  const int c = t.c;
+  t.r0 = s.R(c, col::kRBeg);
+  s.R(c, col::kREnd) = t.r0;
   if (c == k) {
     s.R(k, col::kXEnd) = -1.0;
-    k10 = -1.0;
+    t.k10 = -1.0;
   }
-  // Neighbours of the circle that may follow its radius: chain elements and
-  // the element beyond K, never F or anything behind it.
-  const int lo = forward ? f + 1 : k - 1;
-  const int hi = forward ? k + 1 : f - 1;
+  t.lo = t.forward ? f + 1 : k - 1;
+  t.hi = t.forward ? k + 1 : f - 1;
+  for (int e = std::max(1, std::min(f, k) - 1); e <= std::min(s.n, std::max(f, k) + 1); ++e) t.trialRows.save(s, e);
 
-  // Every row a trial may change, from F through K and the element beyond it,
-  // put back before the next trial (then the new radius is applied).
-  RowSnapshot trialRows;
-  for (int e = std::max(1, std::min(f, k) - 1); e <= std::min(s.n, std::max(f, k) + 1); ++e) trialRows.save(s, e);
-
-  // The next trial starts from the saved rows with the new radius.
-  const auto setUp = [&](double tried, double next) {
-    trialRows.restore(s);
-    if (c - 1 >= lo && c - 1 <= hi) follow(s, c - 1, col::kREnd, tried, r0, next);
-    if (c + 1 >= lo && c + 1 <= hi) follow(s, c + 1, col::kRBeg, tried, r0, next);
-    s.R(c, col::kRBeg) = next;
-    s.R(c, col::kREnd) = next;
-    savedF.restore(s);
-    const int after = f + dd;
-    if (forward) {
-      s.R(after, col::kYStart) = 0.0;
-      s.R(after, col::kXStart) = 0.0;
-    } else {
-      s.R(after, col::kYEnd) = 0.0;
-      s.R(after, col::kXEnd) = 0.0;
-    }
-    s.R(after, col::kDirStart) = 0.0;
-    s.R(after, col::kDirEnd) = 0.0;
-    s.R(k, col::kYStart) = k5;
-    s.R(k, col::kXStart) = k6;
-    s.R(k, col::kXEnd) = k10;
-  };
-
-  OneSidedRadiusSeries series(r0, target, dd);
-  bool havePrev = false;  // the last successful trial before this one
-  double prevR = 0.0, prevE = 0.0;
-  for (int trial = 0;; ++trial) {
-    run.tick();
-    if (trial >= kTrialCap) break;
-    oneSidedMethod(run, a1, a2, d);
-    const double radius = s.R(c, col::kRBeg);
-    const bool ok = s.status != kNoSolution;
-    const double length = s.R(f, col::kCompLength);
-    TrialStep step;
-    if (ok) {
-      step = series.succeeded(radius, length);
-    } else {
-      s.status = 0;
-      step = series.failed(radius);
-    }
-    if (step.kind == TrialStep::kConverged) {
-      // Within 0.5 mm of F's length: the radius may still be decimetres off
-      // on a long arc.
-      const auto trialAgain = [&](double& e) {
+  OneSidedRadiusSeries series(t.r0, target, dd);
+  // Within 0.5 mm of F's length the series is polished further: the radius
+  // may still be decimetres off on a long arc.
+  const bool found = seekRadius(
+      run, target, [] { return true; },
+      [&](double& length) {
         oneSidedMethod(run, a1, a2, d);
-        e = s.R(f, col::kCompLength);
+        length = s.R(f, col::kCompLength);
         return s.status != kNoSolution;
-      };
-      polishRadius(run, havePrev, prevR, prevE, radius, length, target, setUp, trialAgain);
-      s.status = 0;
-      reportComputationError(run, 17, s.R(f, col::kElNr), s.R(k, col::kElNr));
-      return;
-    }
-    if (step.kind == TrialStep::kFailed) break;
-    if (ok) {
-      havePrev = true;
-      prevR = radius;
-      prevE = length;
-    }
-    setUp(radius, step.radius);
-  }
-  reportComputationError(run, 16, s.R(f, col::kElNr));
-  s.status = kNoSolution;
+      },
+      [&] { return s.R(c, col::kRBeg); },
+      [&](bool ok, double radius, double length) {
+        return ok ? series.succeeded(radius, length) : series.failed(radius);
+      },
+      [&](double tried, double next) { setUpOneSidedTrial(s, t, tried, next); });
+  reportRadiusSeries(run, found, f, k);
 }
 
 }  // namespace liro::alignment::solvers

@@ -503,6 +503,55 @@ void shiftBetweenTwoLines(Context& run, int e1, int e2, int k, const ChainEnds& 
   lengthOnFirst(s) = std::cos(std::fabs(psi1)) * lengthOnFirst(s);
 }
 
+// The clothoid the parameter is searched for: K, or the clothoid before it
+// when K's parameter is the ratio of a pair that starts there.
+int parameterClothoid(const Storage& s, int k, const ChainEnds& ends) {
+  if (k - 1 >= ends.first && isClothoid(s, k - 1)) {
+    const double q = std::fabs(s.R(k, col::kParam)) >= 0.000001 ? 1.0 / s.R(k, col::kParam) : 0.0;
+    if (q - s.R(k - 1, col::kParam) > -0.5) --k;
+  }
+  return k;
+}
+
+// K is a clothoid inside the chain (with a second clothoid after it when its
+// parameter gives a pair's ratio).
+bool clothoidsInChain(const Storage& s, int k, const ChainEnds& ends) {
+  const bool pair = s.R(k, col::kParam) != 0.0;
+  return !(k < ends.first || k > ends.last || !isClothoid(s, k) ||
+           (pair && (k + 1 > ends.last || !isClothoid(s, k + 1))));
+}
+
+// One combination of fixed elements e1 before the gap and e2 after it (the
+// product of their kinds as connectionElementBeside gives them): the clothoid
+// for it, then the elements fixed by it.  True when every check accepts it.
+bool solveCombination(Context& run, int e1, int e2, int product, int k, const ChainEnds& chain) {
+  auto& s = run.alignment;
+  s.status = 0;
+  int select = product + 1;
+  if (select > 8) select = 6;
+  bool firstSide = true;
+  switch (select) {
+    case 2:
+      shiftBetweenTwoLines(run, e1, e2, k, chain);
+      break;
+    case 3:
+    case 5:
+      clothoidParameterToCircle(run, e1, e2, k, chain);
+      firstSide = !parameterSearchRunsBackward(s, e1, e2);
+      break;
+    case 4:
+    case 6:
+    case 7:
+      run.listing.empty();
+      run.listing.put(" LØSNING IKKE MULIG");
+      return false;
+    default:
+      return false;
+  }
+  if (s.status == kNoSolution) return false;
+  return fixCombination(run, e1, e2, firstSide, chain);
+}
+
 }  // namespace
 
 void clothoidParameterMethod(Context& run, int f, int g, int k) {
@@ -522,14 +571,8 @@ void clothoidParameterMethod(Context& run, int f, int g, int k) {
   connectionElementBeside(run, g, -1, a2, b2);
   const ChainEnds ends{s.M(f) > 10 ? f + 2 : f + 1, g - 1};
 
-  // A pair whose ratio sits on the clothoid before K.
-  if (k - 1 >= ends.first && isClothoid(s, k - 1)) {
-    const double q = std::fabs(s.R(k, col::kParam)) >= 0.000001 ? 1.0 / s.R(k, col::kParam) : 0.0;
-    if (q - s.R(k - 1, col::kParam) > -0.5) --k;
-  }
-  const bool pair = s.R(k, col::kParam) != 0.0;
-  if (k < ends.first || k > ends.last || !isClothoid(s, k) ||
-      (pair && (k + 1 > ends.last || !isClothoid(s, k + 1)))) {
+  k = parameterClothoid(s, k, ends);
+  if (!clothoidsInChain(s, k, ends)) {
     noClothoid(run, k, 0.0);
     return;
   }
@@ -546,31 +589,7 @@ void clothoidParameterMethod(Context& run, int f, int g, int k) {
       {f + 1, g, a2 * b1}, {f, g, a2 * a1}, {f + 1, g + 1, b2 * b1}, {f, g + 1, b2 * a1}};
   for (const auto& comb : combinations) {
     restore();
-    s.status = 0;
-    const ChainEnds chain = ends;
-    int select = comb.product + 1;
-    if (select > 8) select = 6;
-    bool firstSide = true;
-    switch (select) {
-      case 2:
-        shiftBetweenTwoLines(run, comb.e1, comb.e2, k, chain);
-        break;
-      case 3:
-      case 5:
-        clothoidParameterToCircle(run, comb.e1, comb.e2, k, chain);
-        firstSide = !parameterSearchRunsBackward(s, comb.e1, comb.e2);
-        break;
-      case 4:
-      case 6:
-      case 7:
-        run.listing.empty();
-        run.listing.put(" LØSNING IKKE MULIG");
-        continue;
-      default:
-        continue;
-    }
-    if (s.status == kNoSolution) continue;
-    if (fixCombination(run, comb.e1, comb.e2, firstSide, chain)) {
+    if (solveCombination(run, comb.e1, comb.e2, comb.product, k, ends)) {
       s.status = 0;
       return;
     }
