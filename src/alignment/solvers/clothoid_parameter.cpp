@@ -339,71 +339,86 @@ void clothoidShiftBetweenLines(Context& run, int k, const ChainEnds& chain) {
 
 // --- clothoidParameterToCircle --------------------------------------------------------------------
 
-void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const ChainEnds& chain) {
-  auto& s = run.alignment;
-  trace3(run, " *** GKK", e1in, e2in, k);
+namespace {
 
-  const bool backward = parameterSearchRunsBackward(s, e1in, e2in);
-  const int e1 = backward ? e2in : e1in;  // the reference element
-  const int e2 = backward ? e1in : e2in;  // the circle the chain must end on
-  const int head = backward ? chain.last : chain.first;
-  const int yCol = backward ? col::kYEnd : col::kYStart;
-  const int xCol = backward ? col::kXEnd : col::kXStart;
+// clothoidParameterToCircle's frame: the reference element e1 (a line, or a
+// circle), the circle e2 the chain must end on, the point and direction the
+// chain starts from, and the distance the circle's centre must come out at.
+struct ParameterSearch {
+  bool backward = false;  // the chain runs from after the gap back to it
+  int e1 = 0, e2 = 0, head = 0, yCol = 0, xCol = 0;
+  bool lineRef = false;
+  double yr = 0.0, xr = 0.0, tr = 0.0, psi = 0.0;  // start point, direction, offset slope
+  double aT = 0.0, dT = 0.0;  // the centre of e2 along and across the reference (dT: the target)
+  double m = 0.0;             // from the chain's end to the centre of e2
+  double yc = 0.0, xc = 0.0;  // the centre as the last chain trial sees it
+};
 
-  double yr = 0.0, xr = 0.0, tr = 0.0, psi = 0.0, aT = 0.0, dT = 0.0;
-  const bool lineRef = isLine(s, e1);
-  if (lineRef) {
-    const double t = s.R(e1, backward ? col::kOffDirEnd : col::kOffDirStart);
-    const double off = s.R(e1, backward ? col::kSEnd : col::kSBeg);
-    yr = s.R(e1, yCol) + off * std::cos(t);
-    xr = s.R(e1, xCol) - off * std::sin(t);
-    psi = offsetSlope(s, e1);
-    tr = t + psi;
-    const double dy = s.R(e2, col::kCentreY) - yr, dx = s.R(e2, col::kCentreX) - xr;
-    aT = dy * std::sin(tr) + dx * std::cos(tr);
-    dT = dy * std::cos(tr) - dx * std::sin(tr);
+ParameterSearch referenceForParameterSearch(const Storage& s, int e1in, int e2in, const ChainEnds& chain) {
+  ParameterSearch p;
+  p.backward = parameterSearchRunsBackward(s, e1in, e2in);
+  p.e1 = p.backward ? e2in : e1in;  // the reference element
+  p.e2 = p.backward ? e1in : e2in;  // the circle the chain must end on
+  p.head = p.backward ? chain.last : chain.first;
+  p.yCol = p.backward ? col::kYEnd : col::kYStart;
+  p.xCol = p.backward ? col::kXEnd : col::kXStart;
+  const int e1 = p.e1, e2 = p.e2;
+  p.lineRef = isLine(s, e1);
+  if (p.lineRef) {
+    const double t = s.R(e1, p.backward ? col::kOffDirEnd : col::kOffDirStart);
+    const double off = s.R(e1, p.backward ? col::kSEnd : col::kSBeg);
+    p.yr = s.R(e1, p.yCol) + off * std::cos(t);
+    p.xr = s.R(e1, p.xCol) - off * std::sin(t);
+    p.psi = offsetSlope(s, e1);
+    p.tr = t + p.psi;
+    const double dy = s.R(e2, col::kCentreY) - p.yr, dx = s.R(e2, col::kCentreX) - p.xr;
+    p.aT = dy * std::sin(p.tr) + dx * std::cos(p.tr);
+    p.dT = dy * std::cos(p.tr) - dx * std::sin(p.tr);
   } else {
-    tr = s.R(e1, col::kOffDirStart);
-    yr = s.R(e1, col::kYStart) + s.R(e1, col::kSBeg) * std::cos(tr);
-    xr = s.R(e1, col::kXStart) - s.R(e1, col::kSBeg) * std::sin(tr);
-    dT = std::hypot(s.R(e2, col::kCentreY) - s.R(e1, col::kCentreY), s.R(e2, col::kCentreX) - s.R(e1, col::kCentreX));
+    p.tr = s.R(e1, col::kOffDirStart);
+    p.yr = s.R(e1, col::kYStart) + s.R(e1, col::kSBeg) * std::cos(p.tr);
+    p.xr = s.R(e1, col::kXStart) - s.R(e1, col::kSBeg) * std::sin(p.tr);
+    p.dT = std::hypot(s.R(e2, col::kCentreY) - s.R(e1, col::kCentreY),
+                      s.R(e2, col::kCentreX) - s.R(e1, col::kCentreX));
   }
+  return p;
+}
 
-  const double rho = s.R(k, col::kParam);
-  if (rho != 0.0) {
-    s.R(k, col::kParam) = 0.0;
-    s.R(k + 1, col::kParam) = 0.0;
+// The chain for the parameter in R(K,4) and its centre as the chain end
+// sees it: the centre's distance across the reference line, or from the
+// reference circle's centre.
+double chainParameterTrial(Context& run, ParameterSearch& p, const ChainEnds& chain) {
+  auto& s = run.alignment;
+  if (p.backward) {
+    chainInside(run, chain.last, chain.first, -1);
+  } else {
+    chainInside(run, chain.first, chain.last, 1);
   }
-  s.R(head, yCol) = yr;
-  s.R(head, xCol) = xr;
-  s.R(head, backward ? col::kDirEnd : col::kDirStart) = tr;
+  const double ye = p.backward ? s.R(chain.first, col::kYStart) : s.R(chain.last, col::kYEnd);
+  const double xe = p.backward ? s.R(chain.first, col::kXStart) : s.R(chain.last, col::kXEnd);
+  const double dir = p.backward ? s.R(chain.first, col::kDirStart) : s.R(chain.last, col::kDirEnd);
+  p.yc = ye + p.m * std::cos(dir);
+  p.xc = xe - p.m * std::sin(dir);
+  return p.lineRef ? (p.yc - p.yr) * std::cos(p.tr) - (p.xc - p.xr) * std::sin(p.tr)
+                   : std::hypot(p.yc - s.R(p.e1, col::kCentreY), p.xc - s.R(p.e1, col::kCentreX));
+}
 
-  const double m = s.R(e2, col::kRBeg) - s.R(e2, col::kSBeg);
-  double a = 0.0, tau = 0.0, dPrev = 0.0, tauPrev = 0.0, yc = 0.0, xc = 0.0;
+// The parameter of K (and of K+1 by the ratio rho of a pair) that brings the
+// centre to the target distance: true with it in bestA, or false.
+bool searchClothoidParameter(Context& run, ParameterSearch& p, int k, double rho, const ChainEnds& chain,
+                             double& bestA) {
+  auto& s = run.alignment;
+  const double dT = p.dT;
+  double a = 0.0, tau = 0.0, dPrev = 0.0, tauPrev = 0.0;
   int checkTrial = 2;
   bool converged = false;
   // Once within 0.5 mm the search goes on while it gets closer, down to
   // kPolished: an error in the shift moves the tangent point along the line
   // some 6 R / L times as far.  The closest trial is the one kept.
-  double bestMiss = 0.0, bestA = 0.0, aPrev = 0.0;
-  // The chain for the parameter in R(K,4) and its centre as the chain end sees it.
-  const auto chainTrial = [&]() -> double {
-    if (backward) {
-      chainInside(run, chain.last, chain.first, -1);
-    } else {
-      chainInside(run, chain.first, chain.last, 1);
-    }
-    const double ye = backward ? s.R(chain.first, col::kYStart) : s.R(chain.last, col::kYEnd);
-    const double xe = backward ? s.R(chain.first, col::kXStart) : s.R(chain.last, col::kXEnd);
-    const double dir = backward ? s.R(chain.first, col::kDirStart) : s.R(chain.last, col::kDirEnd);
-    yc = ye + m * std::cos(dir);
-    xc = xe - m * std::sin(dir);
-    return lineRef ? (yc - yr) * std::cos(tr) - (xc - xr) * std::sin(tr)
-                   : std::hypot(yc - s.R(e1, col::kCentreY), xc - s.R(e1, col::kCentreX));
-  };
+  double bestMiss = 0.0, aPrev = 0.0;
   for (int n = 1; n <= kMaxTrials; ++n) {
     run.tick();
-    double d = chainTrial();
+    double d = chainParameterTrial(run, p, chain);
     if (n == 1) {
       a = firstTrialParameter(s.R(k, col::kRBeg), s.R(k, col::kREnd), rho, s.R(k + 1, col::kRBeg),
                               s.R(k + 1, col::kREnd));
@@ -455,31 +470,58 @@ void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const Ch
     tauPrev = tau;
     if (rho != 0.0) s.R(k + 1, col::kParam) = s.R(k, col::kParam) / rho;
   }
-  if (!converged) {
-    noClothoid(run, k, dT);
-    return;
-  }
-  s.R(k, col::kParam) = bestA;
-  if (rho != 0.0) s.R(k + 1, col::kParam) = bestA / rho;
-  chainTrial();
+  return converged;
+}
 
+// The shift the found clothoid sets on the reference element: along the
+// line (before or after the gap), or the arc on the reference circle.
+void shiftOnReference(Storage& s, const ParameterSearch& p) {
   lengthOnFirst(s) = 0.0;
   lengthOnSecond(s) = 0.0;
-  if (lineRef) {
-    const double along = (yc - yr) * std::sin(tr) + (xc - xr) * std::cos(tr);
-    const double shift = (aT - along) * std::cos(std::fabs(psi));
-    if (backward) {
+  if (p.lineRef) {
+    const double along = (p.yc - p.yr) * std::sin(p.tr) + (p.xc - p.xr) * std::cos(p.tr);
+    const double shift = (p.aT - along) * std::cos(std::fabs(p.psi));
+    if (p.backward) {
       lengthOnSecond(s) = -shift;
     } else {
       lengthOnFirst(s) = shift;
     }
   } else {
+    const int e1 = p.e1, e2 = p.e2;
     const double w = normalisedAngle((std::atan2(s.R(e2, col::kCentreY) - s.R(e1, col::kCentreY),
-                                          s.R(e2, col::kCentreX) - s.R(e1, col::kCentreX)) -
-                               std::atan2(yc - s.R(e1, col::kCentreY), xc - s.R(e1, col::kCentreX))) *
-                              sgn(s.R(e1, col::kRBeg)));
+                                                 s.R(e2, col::kCentreX) - s.R(e1, col::kCentreX)) -
+                                      std::atan2(p.yc - s.R(e1, col::kCentreY), p.xc - s.R(e1, col::kCentreX))) *
+                                     sgn(s.R(e1, col::kRBeg)));
     lengthOnFirst(s) = std::fabs(s.R(e1, col::kRBeg)) * w;
   }
+}
+
+}  // namespace
+
+void clothoidParameterToCircle(Context& run, int e1in, int e2in, int k, const ChainEnds& chain) {
+  auto& s = run.alignment;
+  trace3(run, " *** GKK", e1in, e2in, k);
+
+  ParameterSearch p = referenceForParameterSearch(s, e1in, e2in, chain);
+  const double rho = s.R(k, col::kParam);
+  if (rho != 0.0) {
+    s.R(k, col::kParam) = 0.0;
+    s.R(k + 1, col::kParam) = 0.0;
+  }
+  s.R(p.head, p.yCol) = p.yr;
+  s.R(p.head, p.xCol) = p.xr;
+  s.R(p.head, p.backward ? col::kDirEnd : col::kDirStart) = p.tr;
+  p.m = s.R(p.e2, col::kRBeg) - s.R(p.e2, col::kSBeg);
+
+  double bestA = 0.0;
+  if (!searchClothoidParameter(run, p, k, rho, chain, bestA)) {
+    noClothoid(run, k, p.dT);
+    return;
+  }
+  s.R(k, col::kParam) = bestA;
+  if (rho != 0.0) s.R(k + 1, col::kParam) = bestA / rho;
+  chainParameterTrial(run, p, chain);
+  shiftOnReference(s, p);
 }
 
 // --- clothoidParameterMethod -------------------------------------------------------------------
