@@ -17,7 +17,7 @@ struct Programs {
   // `faults`: what a value written outside a program's table does (abort in
   // tests, sanitizer and fuzzing builds; end the run in a release build).
   explicit Programs(common::TableFaults faults = common::TableFaults::Abort)
-      : alignment(faults), traverse(faults), intersection(faults) {}
+      : alignment(faults), traverse(faults), mainLine(faults), intersection(faults) {}
 
   alignment::AlignmentProgram alignment;  // 2101
   traverse::TraverseProgram traverse;     // 2102

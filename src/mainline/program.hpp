@@ -10,6 +10,10 @@ namespace liro::mainline {
 
 class MainLineProgram {
  public:
+  explicit MainLineProgram(common::TableFaults faults = common::TableFaults::Abort) {
+    storage_.setTableFaults(faults);
+  }
+
   // Runs one 2103 job (the job loop's driver for program 2103).
   void runJob(job::Run& run);
 

@@ -88,13 +88,6 @@ inline constexpr double kEndMark = 100000000.0;
 template <int Rows, int Cols>
 using Table = common::CheckedTable<Rows, Cols>;
 
-// A non-zero value written outside a table aborts a checked build at the
-// table's next access; a release build drops it.
-#if defined(LIRO_CHECKED_TABLES)
-inline constexpr common::TableFaults kTableFaults = common::TableFaults::Abort;
-#else
-inline constexpr common::TableFaults kTableFaults = common::TableFaults::Drop;
-#endif
 
 // Print record of an element change (forms 1 and 3).
 struct PrintRecord {
@@ -129,14 +122,17 @@ struct PointQuantities {
 };
 
 struct Storage {
-  Storage() {
-    adjustedCards.setTableFaults(kTableFaults);
-    singlePoints.setTableFaults(kTableFaults);
-    mainLineCards.setTableFaults(kTableFaults);
-    stationRows.setTableFaults(kTableFaults);
-    adjusted.setTableFaults(kTableFaults);
-    mainLine.setTableFaults(kTableFaults);
-    stations.setTableFaults(kTableFaults);
+  // What a non-zero value written outside a table does: abort (tests,
+  // sanitizer and fuzzing builds) or end the run as an internal error
+  // (release builds), as for every program.
+  void setTableFaults(common::TableFaults mode) {
+    adjustedCards.setTableFaults(mode);
+    singlePoints.setTableFaults(mode);
+    mainLineCards.setTableFaults(mode);
+    stationRows.setTableFaults(mode);
+    adjusted.setTableFaults(mode);
+    mainLine.setTableFaults(mode);
+    stations.setTableFaults(mode);
   }
 
   // Card tables of the deck.

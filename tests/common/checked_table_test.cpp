@@ -31,29 +31,16 @@ TEST(CheckedTable, OutsideReadsZeroAndWritesAreDropped) {
   EXPECT_EQ(t.at(3, 2), 4.0);
 }
 
-TEST(CheckedTable, DropModeGoesOnWithoutAFault) {
-  CheckedTable<3, 2> t{"t"};
-  t.setTableFaults(TableFaults::Drop);
-  t.at(4, 1) = 7.0;
-  EXPECT_NO_THROW(t.at(1, 1) = 1.0);
-  EXPECT_NO_THROW(t.checkWrites());
-  EXPECT_EQ(t.at(1, 1), 1.0);
-  EXPECT_EQ(t.at(4, 1), 0.0);
-}
-
-// 2103's tables drop such a write in a release build and abort in a checked one.
-TEST(CheckedTableDeathTest, MainLineTablesFollowTheBuild) {
-  auto writeOutside = [] {
+// 2103's tables report such a write as every program's do.
+TEST(CheckedTableDeathTest, MainLineTablesFollowTheFaultMode) {
+  auto writeOutside = [](TableFaults mode) {
     liro::mainline::Storage s;
+    s.setTableFaults(mode);
     s.stations.at(0, 1) = 1.0;
-    s.stations.at(1, 1) = 2.0;
     return s.stations.at(1, 1);
   };
-#if defined(LIRO_CHECKED_TABLES)
-  EXPECT_DEATH(writeOutside(), "");
-#else
-  EXPECT_EQ(writeOutside(), 2.0);
-#endif
+  EXPECT_THROW(writeOutside(TableFaults::EndRun), TableIndexError);
+  EXPECT_DEATH(writeOutside(TableFaults::Abort), "");
 }
 
 }  // namespace
