@@ -4,7 +4,8 @@
 // Outside the table a read gives 0.0 and a write is dropped; a non-zero
 // value written outside is a fault of the program, reported at the table's
 // next access or check (abort or the end of the run, as table_faults.hpp
-// says).  `name` names the table in that report.
+// says; TableFaults::Drop only drops it).  `name` names the table in that
+// report.
 #pragma once
 
 #include <array>
@@ -49,7 +50,7 @@ class CheckedTable {
   void setTableFaults(TableFaults mode) { faults_ = mode; }
   // Reports a non-zero value written outside the table since the last access.
   void checkWrites() {
-    if (sinkLive_ && sink_ != 0.0) {
+    if (sinkLive_ && sink_ != 0.0 && faults_ != TableFaults::Drop) {
       sinkLive_ = false;
       sink_ = 0.0;
       tableIndexFault(faults_, name_, sinkRow_, sinkColumn_);

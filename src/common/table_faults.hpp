@@ -16,6 +16,7 @@ namespace liro::common {
 enum class TableFaults {
   Abort,   // abort at once (sanitizer, fuzzing and test builds)
   EndRun,  // throw TableIndexError (release builds)
+  Drop,    // drop it and go on (program 2103's tables in release builds)
 };
 
 class TableIndexError : public std::logic_error {
@@ -23,7 +24,7 @@ class TableIndexError : public std::logic_error {
   TableIndexError(const std::string& table, int row, int column);
 };
 
-// Aborts, or throws TableIndexError, as `mode` says.  `column` 0: a table of
+// Aborts, or throws TableIndexError, as `mode` says (never called with Drop).  `column` 0: a table of
 // one column.
 [[noreturn]] void tableIndexFault(TableFaults mode, const char* table, int row, int column);
 

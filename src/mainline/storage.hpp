@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/checked_table.hpp"
+#include "common/table_faults.hpp"
 #include "geometry/element_kernel.hpp"
 #include "mainline/export_rows.hpp"
 
@@ -84,34 +86,15 @@ inline constexpr double kEndMark = 100000000.0;
 
 // A 1-based table of doubles with a checked accessor.
 template <int Rows, int Cols>
-class Table {
- public:
-  double& at(int r, int c) {
-    check();
-    if (r < 1 || r > Rows || c < 1 || c > Cols) {
-      sink_ = 0.0;
-      live_ = true;
-      return sink_;
-    }
-    return v_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-  }
-  double at(int r, int c) const {
-    if (r < 1 || r > Rows || c < 1 || c > Cols) return 0.0;
-    return v_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-  }
-  void clear() { v_ = {}; }
+using Table = common::CheckedTable<Rows, Cols>;
 
- private:
-  void check() {
+// A non-zero value written outside a table aborts a checked build at the
+// table's next access; a release build drops it.
 #if defined(LIRO_CHECKED_TABLES)
-    if (live_ && sink_ != 0.0) std::abort();  // a write outside the table
+inline constexpr common::TableFaults kTableFaults = common::TableFaults::Abort;
+#else
+inline constexpr common::TableFaults kTableFaults = common::TableFaults::Drop;
 #endif
-    live_ = false;
-  }
-  std::array<std::array<double, Cols>, Rows> v_{};
-  double sink_ = 0.0;
-  bool live_ = false;
-};
 
 // Print record of an element change (forms 1 and 3).
 struct PrintRecord {
@@ -146,11 +129,21 @@ struct PointQuantities {
 };
 
 struct Storage {
+  Storage() {
+    adjustedCards.setTableFaults(kTableFaults);
+    singlePoints.setTableFaults(kTableFaults);
+    mainLineCards.setTableFaults(kTableFaults);
+    stationRows.setTableFaults(kTableFaults);
+    adjusted.setTableFaults(kTableFaults);
+    mainLine.setTableFaults(kTableFaults);
+    stations.setTableFaults(kTableFaults);
+  }
+
   // Card tables of the deck.
-  Table<kAdjustedCards, 3> adjustedCards;  // element number, offset at begin, offset at end
-  Table<kSinglePoints, 4> singlePoints;    // element number, point number, X, Y
-  Table<kMainLineCards, 2> mainLineCards;  // element number, side value S
-  Table<kStationRows, 4> stationRows;      // F, E, I, T
+  Table<kAdjustedCards, 3> adjustedCards{"adjusted-line cards"};  // element number, offset at begin, offset at end
+  Table<kSinglePoints, 4> singlePoints{"single point cards"};     // element number, point number, X, Y
+  Table<kMainLineCards, 2> mainLineCards{"main-line cards"};      // element number, side value S
+  Table<kStationRows, 4> stationRows{"station cards"};            // F, E, I, T
   int adjustedCount = 0, pointCount = 0, mainLineCount = 0, stationRowCount = 0, elementCardRows = 0;
 
   // Control values.
@@ -166,14 +159,14 @@ struct Storage {
   int elementCount = 0;
 
   // Adjusted line and its chains.
-  Table<kAdjustedCards, adj::kCols> adjusted;
+  Table<kAdjustedCards, adj::kCols> adjusted{"adjusted-line elements"};
   std::array<int, kChainStarts + 1> chainStart{};  // 1-based; closed by the card count + 1
   int chainCount = 0;
   int adjustedRows = 0;  // rows of the adjusted-line table (cards whose element was found)
 
   // Main line.
-  Table<kMainLineEntries, 4> mainLine;  // begin station, element number, S, station-list row of the begin
-  Table<kStationList, 4> stations;      // station, X, Y, right normal
+  Table<kMainLineEntries, 4> mainLine{"main-line element list"};  // begin station, element number, S, station-list row of the begin
+  Table<kStationList, 4> stations{"station list"};                // station, X, Y, right normal
   int stationCount = 0;
   int nextMainLineCard = 1;
   int nextStationRow = 1;

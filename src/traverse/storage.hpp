@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/checked_table.hpp"
 #include "common/table_faults.hpp"
 #include "traverse/export_row.hpp"
 
@@ -38,54 +39,7 @@ inline constexpr int kTraverseListRows = kMaxPoints;
 
 // A table of doubles, rows and columns from 1.
 template <int Rows, int Cols>
-class Table {
- public:
-  explicit Table(const char* name = "table") : name_(name) {}
-  Table& operator=(const Table& other) {
-    cells_ = other.cells_;
-    return *this;
-  }
-
-  double& at(int row, int column) {
-    checkWrites();
-    if (row < 1 || row > Rows || column < 1 || column > Cols) {
-      sink_ = 0.0;
-      sinkLive_ = true;
-      sinkRow_ = row;
-      sinkColumn_ = column;
-      return sink_;
-    }
-    return cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
-  }
-  double at(int row, int column) const {
-    if (row < 1 || row > Rows || column < 1 || column > Cols) return 0.0;
-    return cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
-  }
-  void clear() {
-    for (auto& r : cells_) r.fill(0.0);
-  }
-  static constexpr int rows() { return Rows; }
-  void setTableFaults(common::TableFaults mode) { faults_ = mode; }
-
-  // Reports a non-zero value written outside the table since the last access.
-  void checkWrites() {
-    if (sinkLive_ && sink_ != 0.0) {
-      sinkLive_ = false;
-      sink_ = 0.0;
-      common::tableIndexFault(faults_, name_, sinkRow_, sinkColumn_);
-    }
-    sinkLive_ = false;
-  }
-
- private:
-  std::array<std::array<double, Cols>, Rows> cells_{};
-  const char* name_;
-  double sink_ = 0.0;
-  bool sinkLive_ = false;
-  int sinkRow_ = 0;
-  int sinkColumn_ = 0;
-  common::TableFaults faults_ = common::TableFaults::Abort;
-};
+using Table = common::CheckedTable<Rows, Cols>;
 
 // Setting-out interval list (table 1).
 namespace interval {
