@@ -317,7 +317,7 @@ void connectClothoidClothoid(Context& run, int e1, int e2, int k) {
       lengthOnSecond(s) = s.R(c2, col::kLEnd);
       save2.restore(s);
 
-      if (std::hypot(m1.y - m2.y, m1.x - m2.x) < locus::kTolerance) return;
+      if (std::hypot(m1.p.y - m2.p.y, m1.p.x - m2.p.x) < locus::kTolerance) return;
       // A clothoid whose chord is shorter by a factor of 2 or more keeps the
       // whole neighbouring intervals.
       const double e1Extent = std::fabs(s.R(kBase1, jb - 2) - s.R(kBase1, jb));

@@ -20,15 +20,14 @@ namespace locus {
 
 Pose chainEnd(const Storage& s, double y, double x, double t, int row) {
   const geometry::Point q = geometry::advance({{x, y}, t}, chainAlong(s, row), chainAcross(s, row));
-  return {q.y, q.x, t + chainTurn(s, row)};
+  return {q, t + chainTurn(s, row)};
 }
 
 Pose shiftRight(const Pose& p, double r) {
-  const geometry::Point q = geometry::offsetRight({{p.x, p.y}, p.dir}, r);
-  return {q.y, q.x, p.dir};
+  return {geometry::offsetRight(p, r), p.dir};
 }
 
-double distanceFromLine(const Pose& p, double y, double x) { return geometry::rightDistance({{p.x, p.y}, p.dir}, {x, y}); }
+double distanceFromLine(const Pose& p, double y, double x) { return geometry::rightDistance(p, {x, y}); }
 
 double turnSign(const Storage& s, int c) {
   const double r2 = s.R(c, col::kRBeg), r3 = s.R(c, col::kREnd);
@@ -51,7 +50,7 @@ constexpr double kGradsPerRadian = 63.662;  // for message 24
 
 // The joining point of a fixed element as a pose: its chain end and the
 // direction there.
-Pose chainPose(const JoiningPoint& j) { return {j.qy, j.qx, j.u}; }
+Pose chainPose(const JoiningPoint& j) { return {{j.qx, j.qy}, j.u}; }
 
 // The chain row of clothoid c towards K: 94 before K, 95 after it.
 int chainRow(int c, int k) { return c < k ? kChainFirstRow : kChainSecondRow; }
@@ -108,7 +107,7 @@ void lineClothoidStraightK(Context& run, int c, int side, int k, const JoiningPo
   const RowSnapshot saved = placementOf(s, c);
   const Pose qc = fixClothoid(run, c, k, a * std::sqrt(2.0 * tau), col::kOffDirStart);
   saved.restore(s);
-  const Pose along{qc.y, qc.x, jl.u};
+  const Pose along{qc.p, jl.u};
   double g = locus::distanceFromLine(along, jl.qy, jl.qx) / sinDelta;
   if (side == 1) g = -g;
   (side == 0 ? lengthOnFirst(s) : lengthOnSecond(s)) = std::cos(jl.psi) * g;
@@ -128,7 +127,7 @@ void circleClothoidStraightK(Context& run, int c, int e, int side, int k, const 
   sampleClothoidLocus(run, c, k, np, SampleInterval::FromRadii);
   if (s.status == kNoSolution) return;
   for (int j = 1; j <= np; j += 2) {
-    const Pose tangent{s.R(95, j), s.R(96, j), s.R(97, j)};
+    const Pose tangent{{s.R(96, j), s.R(95, j)}, s.R(97, j)};
     s.R(100, j) = locus::distanceFromLine(tangent, cy, cx) - h0;
   }
   int jb = 0;
@@ -225,8 +224,8 @@ void sampleClothoidLocus(Context& run, int c, int m, int& b, SampleInterval inte
     if (c != m) {
       const Pose end = locus::chainEnd(s, placedPoint(s, c), rw);
       const Pose centre = locus::shiftRight(end, s.R(m, col::kRBeg));
-      s.R(c, col::kPointOffY) = centre.y;
-      s.R(c, col::kPointOffX) = centre.x;
+      s.R(c, col::kPointOffY) = centre.p.y;
+      s.R(c, col::kPointOffX) = centre.p.x;
       s.R(c, col::kPointDir) = centre.dir;
     }
     s.R(base + 1, j) = s.R(c, col::kPointOffY);
@@ -284,8 +283,8 @@ void nearerInterval(Context& run, int& j1, int j2) {
   }
   const double gy = givenPointY(s), gx = givenPointX(s);
   const auto value = [&](int j) {
-    const double d0 = locus::distanceFromLine({s.R(95, j - 2), s.R(96, j - 2), s.R(97, j - 2)}, gy, gx);
-    const double d1 = locus::distanceFromLine({s.R(95, j), s.R(96, j), s.R(97, j)}, gy, gx);
+    const double d0 = locus::distanceFromLine({{s.R(96, j - 2), s.R(95, j - 2)}, s.R(97, j - 2)}, gy, gx);
+    const double d1 = locus::distanceFromLine({{s.R(96, j), s.R(95, j)}, s.R(97, j)}, gy, gx);
     const double f0 = s.R(100, j - 2), f1 = s.R(100, j);
     const double q = f0 == f1 ? 0.0 : f0 / (f0 - f1);
     return std::fabs(d0 - (d0 - d1) * q);
@@ -345,7 +344,7 @@ void connectLineClothoid(Context& run, int e1, int e2, int k) {
   const double r = s.R(k, col::kRBeg);
   // K's centres on the line's side: the line through p in direction t.
   const Pose shifted = locus::shiftRight(chainPose(jl), r);
-  const Pose p{shifted.y, shifted.x, jl.t1};
+  const Pose p{shifted.p, jl.t1};
   const RowSnapshot saved = placementOf(s, c);
   Pose z;
   int np = kBase;
@@ -386,10 +385,10 @@ void connectLineClothoid(Context& run, int e1, int e2, int k) {
     const Pose end = fixClothoid(run, c, k, lStar, col::kOffDirStart);
     saved.restore(s);
     z = locus::shiftRight(end, r);
-    if (std::fabs(locus::distanceFromLine(p, z.y, z.x)) < kTolerance) break;
+    if (std::fabs(locus::distanceFromLine(p, z.p.y, z.p.x)) < kTolerance) break;
     narrowByThirds(s, jb, np);
   }
-  double g = (z.y - p.y) * std::sin(p.dir) + (z.x - p.x) * std::cos(p.dir);
+  double g = (z.p.y - p.p.y) * std::sin(p.dir) + (z.p.x - p.p.x) * std::cos(p.dir);
   if (side == 1) g = -g;
   (side == 0 ? lengthOnFirst(s) : lengthOnSecond(s)) = std::cos(jl.psi) * g;
 }
@@ -414,8 +413,8 @@ void connectCircleClothoid(Context& run, int e1, int e2, int k) {
   const double cy = s.R(e, col::kCentreY), cx = s.R(e, col::kCentreX);
   // As the arc on E changes, K's centre runs on the circle of radius d0.
   const Pose t = locus::shiftRight(chainPose(je), r);
-  const double d0 = std::hypot(t.y - cy, t.x - cx);
-  const double beta0 = std::atan2(t.y - cy, t.x - cx);
+  const double d0 = std::hypot(t.p.y - cy, t.p.x - cx);
+  const double beta0 = std::atan2(t.p.y - cy, t.p.x - cx);
   const RowSnapshot saved = placementOf(s, c);
   Pose z;
   int np = kBase;
@@ -460,10 +459,10 @@ void connectCircleClothoid(Context& run, int e1, int e2, int k) {
     const Pose end = fixClothoid(run, c, k, lStar, col::kDirEnd);
     saved.restore(s);
     z = locus::shiftRight(end, r);
-    if (std::fabs(std::hypot(z.y - cy, z.x - cx) - d0) <= kTolerance) break;
+    if (std::fabs(std::hypot(z.p.y - cy, z.p.x - cx) - d0) <= kTolerance) break;
     narrowByThirds(s, jb, np);
   }
-  double w = (beta0 - std::atan2(z.y - cy, z.x - cx)) * sgn(s.R(e, col::kRBeg));
+  double w = (beta0 - std::atan2(z.p.y - cy, z.p.x - cx)) * sgn(s.R(e, col::kRBeg));
   if (side == 0) w = -w;
   s.R(96, 22 + side) = std::fabs(s.R(e, col::kRBeg)) * normalisedAngle(w);
 }

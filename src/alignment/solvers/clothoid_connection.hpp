@@ -26,6 +26,7 @@
 #include "alignment/geometry.hpp"
 #include "alignment/storage.hpp"
 #include "alignment/context.hpp"
+#include "geometry/plane.hpp"
 
 namespace liro::alignment::solvers {
 
@@ -76,10 +77,8 @@ namespace locus {
 inline constexpr double kTolerance = 0.0005000000237;  // convergence, metres
 inline constexpr int kMaxPasses = 30;
 
-// A point and a direction.
-struct Pose {
-  double y = 0.0, x = 0.0, dir = 0.0;
-};
+// A point and a direction: the chain ends and the tangents of the loci.
+using geometry::Pose;
 
 // The end of the chain whose offsets are in row `row` (22 along, 23 across to
 // the right, 24 turn), started at (y, x) in direction t.
