@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/independent_geometry.hpp"
+#include "intersection/offset_crossing.hpp"
 #include "support/run_deck.hpp"
 
 namespace {
@@ -75,24 +76,9 @@ double offsetDirection(const Element& e, const Offset& o, double s) {
   return std::atan2(y1 - y0, x1 - x0);
 }
 
+// Arc lengths where the two offset lines cross, from (s1, s2).
 bool crossing(const Element& a, const Offset& oa, const Element& b, const Offset& ob, double& s1, double& s2) {
-  for (int it = 0; it < 60; ++it) {
-    double x1, y1, x2, y2;
-    offsetPoint(a, oa, s1, x1, y1);
-    offsetPoint(b, ob, s2, x2, y2);
-    const double fx = x1 - x2, fy = y1 - y2;
-    if (std::fabs(fx) + std::fabs(fy) < 1e-7) return true;
-    const double h = 1e-5;
-    double ax, ay, bx, by;
-    offsetPoint(a, oa, s1 + h, ax, ay);
-    offsetPoint(b, ob, s2 + h, bx, by);
-    const double j11 = (ax - x1) / h, j21 = (ay - y1) / h, j12 = -(bx - x2) / h, j22 = -(by - y2) / h;
-    const double det = j11 * j22 - j12 * j21;
-    if (det == 0.0) return false;
-    s1 -= (j22 * fx - j12 * fy) / det;
-    s2 -= (-j21 * fx + j11 * fy) / det;
-  }
-  return false;
+  return liro::testing::offsetLinesCross(a, oa, b, ob, s1, s2, 60, 1e-7);
 }
 
 std::string fmt(double v) {
